@@ -322,6 +322,10 @@ void TForm1::UserResize(int width, int height) {
     });
 }
 
+void TForm1::UserShown() {
+    Dispatch([&] { FormResize(); });
+}
+
 void TForm1::UserFirstActivate() {
     if (activated_) return;
     activated_ = true;

@@ -197,6 +197,8 @@ public:
     void UserLeave(SpinEdit& spin);
     void UserSelectPage(int index);
     void UserResize(int width, int height);
+    // The window has been shown: its first resize, whatever its size.
+    void UserShown();
     // The window is shown, drawn and first focused: runs FormActivate once.
     void UserFirstActivate();
 

@@ -16,10 +16,12 @@ class FormTest : public ::testing::Test {
 protected:
     FormTest() : os(dir / "config/Tornavel.ini") {}
 
-    // Builds the window and runs its start-up, as the program does.
+    // Builds the window and runs its start-up and first display, as the
+    // program does (the start-up offer is left to the test: UserFirstActivate).
     TForm1& StartForm() {
         form = std::make_unique<TForm1>(os.platform);
         form->Create();
+        form->UserShown();
         return *form;
     }
     // Builds the window without running start-up.
