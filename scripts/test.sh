@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Set up, build with AddressSanitizer and UBSan, and run every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake --preset asan
+cmake --build --preset asan
+ctest --preset asan
