@@ -107,6 +107,10 @@ public:
     std::int32_t MergeOrigSize = 0;
     std::int32_t MergePieceCount = 0;
 
+    // Set by the split and merge runs: false when a run starts, true once it
+    // has reached its successful end. The command line turns it into its exit code.
+    bool LastRunCompleted = false;
+
     // Mount points that stand for the floppy drives A: and B:.
     std::string FloppyMountA = "/media/floppy0";
     std::string FloppyMountB = "/media/floppy1";
