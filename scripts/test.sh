@@ -6,3 +6,5 @@ bash scripts/install-deps.sh
 cmake --preset asan
 cmake --build --preset asan
 ctest --preset asan
+# The fuzz targets, a fixed short time each.
+bash scripts/fuzz.sh
