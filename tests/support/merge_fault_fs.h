@@ -23,6 +23,8 @@ struct MergeFaults {
     // Flush of a created file throws "Disk full" (an error that the buffer
     // deferred).
     bool failFlush = false;
+    // Opening this path is refused ("File access denied").
+    std::string refuseOpenOf;
 };
 
 class MergeFaultFileSystem final : public FileSystem {
@@ -35,6 +37,9 @@ class MergeFaultFileSystem final : public FileSystem {
     std::vector<std::string> erased;
 
     std::unique_ptr<BlockFile> OpenBlockFile(const std::string& path) override {
+        if (!faults.refuseOpenOf.empty() && path == faults.refuseOpenOf) {
+            throw IoError(IoError::kAccessDenied, path);
+        }
         return std::make_unique<File>(*this, inner_.OpenBlockFile(path), false);
     }
     std::unique_ptr<BlockFile> CreateBlockFile(const std::string& path) override {
