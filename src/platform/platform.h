@@ -38,6 +38,11 @@ public:
     virtual std::int32_t GetFilePosition() = 0;
     virtual std::int32_t GetFileLength() = 0;
     virtual bool IsAtFileEnd() = 0;
+    // Hands the bytes that the file still buffers to the system, so that a
+    // failed write shows now (before a piece is erased or success is
+    // reported) rather than at the close. A file without a buffer of its
+    // own has nothing to hand on.
+    virtual void Flush() {}
     virtual void Close() = 0;
     virtual const std::string& Path() const = 0;
 };

@@ -55,7 +55,7 @@ public:
     const std::string& Path() const override { return path_; }
 
     // Writes out what the buffer holds; throws the deferred error.
-    void Flush();
+    void Flush() override;
 
 private:
     enum class Mode { Idle, Reading, Writing };
