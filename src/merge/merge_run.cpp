@@ -182,6 +182,7 @@ bool MergeRun::CopyPiece(std::int64_t i) {
 }
 
 void MergeRun::Run() {
+    f_.LastRunCompleted = false;
     if (!EnsureOutputDirectory()) return;
     const DisabledWhileRunning disabled(f_.BitBtnMergeFiles);
 
@@ -234,6 +235,7 @@ void MergeRun::Run() {
     output_->Close();
     output_.reset();
     f_.ProgressBar2.SetPosition(100);
+    f_.LastRunCompleted = true;
 }
 
 }  // namespace tornavel
