@@ -1,9 +1,11 @@
 #include "cli/cli_app.h"
 
+#include <algorithm>
 #include <variant>
 
 #include "app/form.h"
 #include "cli/cli_options.h"
+#include "merge/info_reader.h"
 #include "platform/console/console_window_system.h"
 #include "platform/console/null_services.h"
 #include "platform/text.h"
@@ -37,8 +39,11 @@ struct Session {
     void Error(const std::string& text) { ui.ShowMessageBox(text, BoxKind::Error, BoxButtons::Ok); }
 };
 
+// The output directory as the user gave it (the runs add the separator).
+std::string OutputText(const RunOptions& run) { return run.outputDir.empty() ? "." : run.outputDir; }
+
 std::string OutputDir(const RunOptions& run) {
-    return PathRules::Linux().WithTrailingSeparator(run.outputDir.empty() ? "." : run.outputDir);
+    return PathRules::Linux().WithTrailingSeparator(OutputText(run));
 }
 
 // An existing output is replaced only after a question or with --force; the
@@ -77,7 +82,7 @@ int Split(const SplitCommand& c, CliEnvironment& env) {
     f.CBCreateBatch.SetChecked(c.batch);
     f.CBDeleteOrgFile.SetChecked(c.deleteOriginal);
     f.CBWipeDisk.SetChecked(c.wipe);
-    f.DestinationEdit1.SetText(OutputDir(c.run));
+    f.DestinationEdit1.SetText(OutputText(c.run));
 
     // Type the name and press Enter, as in the window.
     f.UserType(f.FilnamnEdit, c.file);
@@ -130,7 +135,7 @@ int Merge(const MergeCommand& c, CliEnvironment& env) {
     TForm1& f = s.form;
     ApplyRunOptions(f.CBSuppress2, f.CBPromptDisk2, f.CBOverwrite2, f.CBBeginEnd2, c.run);
     f.CBDeleteSplitFiles.SetChecked(c.deletePieces);
-    f.DestinationEdit2.SetText(OutputDir(c.run));
+    f.DestinationEdit2.SetText(OutputText(c.run));
     if (!s.platform.files.FileIsPresent(c.infoFile)) {
         s.Error("File " + c.infoFile + " doesn't exist!");
         return kExitFailed;
@@ -179,9 +184,55 @@ int RunCli(const std::vector<std::string>& args, CliEnvironment& env) {
 
 namespace {
 
-int Info(const InfoCommand&, CliEnvironment& env) {
-    env.terminal.WriteError("tornavel-cli: info is not available yet\n");
-    return kExitFailed;
+// What a split set holds, without touching it: the recorded fields and, for
+// each piece where the window would look for it, its presence and size.
+int Info(const InfoCommand& c, CliEnvironment& env) {
+    const PathRules& rules = PathRules::Linux();
+    InfoFileFields fields;
+    try {
+        if (!env.files.FileIsPresent(c.infoFile)) {
+            throw TornavelError("File " + c.infoFile + " doesn't exist!");
+        }
+        auto file = env.files.OpenBlockFile(c.infoFile);
+        ReadInfoFields(*file, fields);
+        file->Close();
+        if (!fields.magicMatches) throw TornavelError(c.infoFile + " is not a Tornavel information file");
+    } catch (const std::exception& e) {
+        env.terminal.WriteError("tornavel-cli: " + std::string(e.what()) + "\n");
+        return kExitFailed;
+    }
+    const std::string name = fields.name.value_or("");
+    const std::int64_t size = fields.size.value_or(0);
+    const std::int64_t count = fields.pieceCount.value_or(0);
+    std::string out = "Name:    " + name + "\nSize:    " + IntToText(size) + " bytes\nPieces:  " +
+                      IntToText(count) + "\nVersion: " + fields.version.value_or("") + "\n";
+    bool complete = count >= 1;
+    std::int64_t total = 0;
+    // A crafted count must not make this list run for ever.
+    const std::int64_t listed = std::min<std::int64_t>(count, 9999);
+    for (std::int64_t i = 1; i <= listed; ++i) {
+        const std::string piece = MergePiecePath(rules, c.infoFile, name, i);
+        const std::int64_t bytes = env.files.FileIsPresent(piece) ? env.files.FileSize64(piece) : -1;
+        if (bytes < 0) {
+            complete = false;
+            out += "piece " + IntToText(i) + ": " + piece + "  missing\n";
+            continue;
+        }
+        total += bytes;
+        out += "piece " + IntToText(i) + ": " + piece + "  " + IntToText(bytes) + " bytes\n";
+    }
+    if (listed < count) complete = false;
+    env.terminal.WriteOutput(out);
+    if (!complete) {
+        env.terminal.WriteError("tornavel-cli: the set is incomplete\n");
+        return kExitFailed;
+    }
+    if (total != size) {
+        env.terminal.WriteError("tornavel-cli: the pieces hold " + IntToText(total) +
+                                " bytes, the information file records " + IntToText(size) + "\n");
+        return kExitFailed;
+    }
+    return kExitOk;
 }
 
 }  // namespace
