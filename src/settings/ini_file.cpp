@@ -140,14 +140,16 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
     if (const std::optional<std::size_t> at = FindEntry(section, key)) {
         // Keep the key as the file spells it; only the value changes.
         Line& line = lines_[*at];
-        line.text = line.text.substr(0, EntryOf(line.text)->valueStart) + std::string(OneLine(value));
+        line.text =
+            line.text.substr(0, EntryOf(line.text)->valueStart) + std::string(OneLine(value));
     } else {
         std::size_t insertAt = lines_.size();
         std::vector<Line> added;
         if (const std::optional<std::size_t> header = FindSection(section)) {
             insertAt = EndOfSection(*header);
         } else {
-            if (!lines_.empty() && !IsBlankLine(lines_.back().text)) added.push_back({"", newLine_});
+            if (!lines_.empty() && !IsBlankLine(lines_.back().text))
+                added.push_back({"", newLine_});
             added.push_back({"[" + std::string(section) + "]", newLine_});
         }
         added.push_back({entryText, newLine_});

@@ -18,14 +18,14 @@ struct CheckBoxKey {
 
 // In the order in which both routines handle them.
 constexpr CheckBoxKey kSplitBoxes[] = {
-    {kCBSuppress, &TForm1::CBSuppress, 0},   {kCBPrompt, &TForm1::CBPromptDisk, 1},
-    {kCBWipe, &TForm1::CBWipeDisk, 0},       {kCBBatch, &TForm1::CBCreateBatch, 1},
+    {kCBSuppress, &TForm1::CBSuppress, 0},    {kCBPrompt, &TForm1::CBPromptDisk, 1},
+    {kCBWipe, &TForm1::CBWipeDisk, 0},        {kCBBatch, &TForm1::CBCreateBatch, 1},
     {kCBDelete, &TForm1::CBDeleteOrgFile, 0}, {kCBOverwrite, &TForm1::CBOverwrite, 1},
     {kCBBeginEnd, &TForm1::CBBeginEnd, 1},
 };
 
 constexpr CheckBoxKey kMergeBoxes[] = {
-    {kCBSuppress, &TForm1::CBSuppress2, 0},       {kCBPrompt, &TForm1::CBPromptDisk2, 1},
+    {kCBSuppress, &TForm1::CBSuppress2, 0},      {kCBPrompt, &TForm1::CBPromptDisk2, 1},
     {kCBDelete, &TForm1::CBDeleteSplitFiles, 0}, {kCBOverwrite, &TForm1::CBOverwrite2, 1},
     {kCBBeginEnd, &TForm1::CBBeginEnd2, 1},
 };
@@ -47,7 +47,8 @@ void LoadBoxes(TForm1& form, const IniFile& ini, const char* section,
 
 template <std::size_t N>
 void SaveBoxes(TForm1& form, IniFile& ini, const char* section, const CheckBoxKey (&boxes)[N]) {
-    for (const CheckBoxKey& b : boxes) ini.WriteInteger(section, b.key, (form.*b.box).Checked() ? 1 : 0);
+    for (const CheckBoxKey& b : boxes)
+        ini.WriteInteger(section, b.key, (form.*b.box).Checked() ? 1 : 0);
 }
 
 // An empty mount point names no place; the built-in one stays.

@@ -1,9 +1,9 @@
-// A settings storage that hands everything to the real one but fails the
-// Nth write, to test what a failing write leaves behind.
+// A settings storage that hands everything to the real one but fails every
+// write from the Nth on, to test what a failing write leaves behind.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/platform.h"
 
@@ -12,7 +12,12 @@ namespace tornavel::testing {
 class FailingSettingsStorage final : public SettingsStorage {
 public:
     explicit FailingSettingsStorage(SettingsStorage& real, int failAt = 0)
-        : real_(real), failAtWrite(failAt) {}
+        : failAtWrite(failAt), real_(real) {}
+
+    // 1-based; 0 never fails.
+    int failAtWrite;
+    // Writes asked for so far, the failed ones included.
+    int writes = 0;
 
     std::string SettingsPath() override { return real_.SettingsPath(); }
     std::optional<std::string> ReadAll(const std::string& path) override {
@@ -26,11 +31,6 @@ public:
 
 private:
     SettingsStorage& real_;
-
-public:
-    // Every write from the Nth on fails (1-based; 0 never).
-    int failAtWrite;
-    int writes = 0;
 };
 
 }  // namespace tornavel::testing

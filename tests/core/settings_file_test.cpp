@@ -50,13 +50,13 @@ const std::string kFirstRunFile =
     "CBBeginEnd=1\n";
 
 class SettingsFileTest : public testing::FormTest {
-protected:
+  protected:
     std::string SettingsPath() { return dir / "config/Tornavel.ini"; }
-    void GivenSettings(const std::string& content) {
-        WriteFile(SettingsPath(), content);
-    }
+    void GivenSettings(const std::string& content) { WriteFile(SettingsPath(), content); }
     void SetUp() override { std::filesystem::create_directories(dir / "config"); }
-    void End() { form->Dispatch([this] { form->FormDestroy(); }); }
+    void End() {
+        form->Dispatch([this] { form->FormDestroy(); });
+    }
 };
 
 TEST_F(SettingsFileTest, NoFileOpensWithTheDefaultsAndRegisters) {
@@ -146,7 +146,8 @@ TEST_F(SettingsFileTest, EdgeCasesOfLoading) {
              EXPECT_TRUE(f.CBDeleteSplitFiles.Checked());
          }},
         {"section and key names in small letters",
-         "[split]\nlastfile=/data/x.bin\nlastdir=/out\n[window]\nleft=7\n[merge]\nLASTFILE=/m.TVL\n",
+         "[split]\nlastfile=/data/x.bin\nlastdir=/out\n[window]\nleft=7\n[merge]\nLASTFILE=/"
+         "m.TVL\n",
          [](TForm1& f) {
              EXPECT_EQ(f.FilnamnEdit.Text(), "/data/x.bin");
              EXPECT_EQ(f.DestinationEdit1.Text(), "/out");  // as stored, no '/' added
@@ -206,10 +207,10 @@ TEST_F(SettingsFileTest, RegistersExactlyWhenTheFlagReadsZero) {
         const char* main;
         bool registers;
     } cases[] = {
-        {"ReggedFileTypes=1\n", false}, {"ReggedFileTypes=2\n", false},
+        {"ReggedFileTypes=1\n", false},  {"ReggedFileTypes=2\n", false},
         {"ReggedFileTypes=-1\n", false}, {"reggedfiletypes=$1\n", false},
-        {"ReggedFileTypes=\n", true},   {"", true},
-        {"ReggedFileTypes=0\n", true},  {"ReggedFileTypes=yes\n", true},
+        {"ReggedFileTypes=\n", true},    {"", true},
+        {"ReggedFileTypes=0\n", true},   {"ReggedFileTypes=yes\n", true},
         {"ReggedFileTypes=0x0\n", true},
     };
     for (const auto& c : cases) {
@@ -317,8 +318,8 @@ TEST_F(SettingsFileTest, WhatAnEndWritesTheNextStartShows) {
 TEST_F(SettingsFileTest, AFailingWriteAtTheEndKeepsTheKeysBeforeIt) {
     GivenSettings("[Main]\nReggedFileTypes=1\n");
     testing::FailingSettingsStorage failing(os.settings);
-    Platform platform{os.platform.paths, os.files,    os.ui,     os.shell,
-                      os.registry,       failing,     os.process};
+    Platform platform{os.platform.paths, os.files, os.ui,     os.shell,
+                      os.registry,       failing,  os.process};
     form = std::make_unique<TForm1>(platform);
     form->Create();
     form->FilnamnEdit.SetText("/f.bin");

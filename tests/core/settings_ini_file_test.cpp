@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "core/failing_settings_storage.h"
 #include "platform/errors.h"
 #include "platform/linux/linux_platform.h"
 #include "settings/ini_file.h"
-#include "core/failing_settings_storage.h"
 #include "support/temp_dir.h"
 
 namespace tornavel {
@@ -23,7 +23,7 @@ using testing::TempDir;
 using testing::WriteFile;
 
 class IniFileTest : public ::testing::Test {
-protected:
+  protected:
     TempDir dir;
     std::string path = dir / "conf/Tornavel.ini";
     XdgSettingsStorage storage{path};
@@ -45,7 +45,9 @@ TEST_F(IniFileTest, ReadsStringsByTheClassicRules) {
         "LASTDIR=second\n"
         "Empty=\n"
         "no equals sign here\n"
-        "Long=" + longValue + "\n"
+        "Long=" +
+        longValue +
+        "\n"
         "Inner=a=b\n"
         "  [ window ]  \n"
         "Top=5\r\n"
@@ -82,9 +84,19 @@ TEST_F(IniFileTest, ReadsIntegersInDecimalOrHexElseTheDefault) {
         const char* value;
         std::int32_t expected;
     } cases[] = {
-        {"1", 1},       {"  -12  ", -12}, {"+7", 7},      {"$1F", 31},     {"0x10", 16},
-        {"0X1", 1},     {"yes", 99},      {"", 99},       {"1.0", 99},     {"2147483648", 99},
-        {"-2147483648", -2147483647 - 1}, {"0x", 99},     {"1 2", 99},
+        {"1", 1},
+        {"  -12  ", -12},
+        {"+7", 7},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"0X1", 1},
+        {"yes", 99},
+        {"", 99},
+        {"1.0", 99},
+        {"2147483648", 99},
+        {"-2147483648", -2147483647 - 1},
+        {"0x", 99},
+        {"1 2", 99},
     };
     for (const auto& c : cases) {
         const IniFile ini = Open(std::string("[Main]\nN=") + c.value + "\n");
@@ -102,8 +114,9 @@ TEST_F(IniFileTest, WritesReplaceInPlaceOrAddAtTheEndOfTheSectionOrFile) {
         const char* value;
         std::string after;
     } cases[] = {
-        {"replace keeps the key's spelling and the line end", "; note\r\n[split]\r\nlastfile = old\r\nX=1\r\n",
-         "Split", "LastFile", "new", "; note\r\n[split]\r\nlastfile =new\r\nX=1\r\n"},
+        {"replace keeps the key's spelling and the line end",
+         "; note\r\n[split]\r\nlastfile = old\r\nX=1\r\n", "Split", "LastFile", "new",
+         "; note\r\n[split]\r\nlastfile =new\r\nX=1\r\n"},
         {"add at the end of the section, before its blank lines", "[A]\nx=1\n\n\n[B]\ny=2\n", "A",
          "z", "3", "[A]\nx=1\nz=3\n\n\n[B]\ny=2\n"},
         {"add to a section that is last and has no final line end", "[A]\nx=1", "A", "z", "3",
@@ -112,10 +125,10 @@ TEST_F(IniFileTest, WritesReplaceInPlaceOrAddAtTheEndOfTheSectionOrFile) {
          "[A]\r\nx=1\r\n\r\n[B]\r\nk=v\r\n"},
         {"add a section after a last line without a line end", "[A]\nx=1", "B", "k", "v",
          "[A]\nx=1\n\n[B]\nk=v\n"},
-        {"duplicates: the entry that reading finds is the one replaced", "[A]\nk=1\n[a]\nk=2\nK=3\n",
-         "A", "K", "9", "[A]\nk=9\n[a]\nk=2\nK=3\n"},
-        {"duplicates: a new key goes into the first section of the name", "[A]\nx=1\n[B]\n[A]\ny=2\n",
-         "a", "n", "5", "[A]\nx=1\nn=5\n[B]\n[A]\ny=2\n"},
+        {"duplicates: the entry that reading finds is the one replaced",
+         "[A]\nk=1\n[a]\nk=2\nK=3\n", "A", "K", "9", "[A]\nk=9\n[a]\nk=2\nK=3\n"},
+        {"duplicates: a new key goes into the first section of the name",
+         "[A]\nx=1\n[B]\n[A]\ny=2\n", "a", "n", "5", "[A]\nx=1\nn=5\n[B]\n[A]\ny=2\n"},
         {"lines without '=' and binary bytes are carried along",
          std::string("junk line\n[A]\n\x01\xff\x00zz\nx=1\n", 24), "A", "x", "2",
          std::string("junk line\n[A]\n\x01\xff\x00zz\nx=2\n", 24)},

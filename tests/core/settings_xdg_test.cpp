@@ -30,7 +30,7 @@ using testing::WriteFile;
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
-public:
+  public:
     ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
@@ -44,7 +44,7 @@ public:
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-private:
+  private:
     static void Set(const std::string& name, const std::optional<std::string>& value) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);
@@ -110,9 +110,11 @@ TEST(XdgAssociation, TheDefaultIsSetAndEveryOtherLineKept) {
         {"an older default is replaced",
          "[Default Applications]\ntext/plain=gedit.desktop\napplication/x-tornavel=old.desktop;\n"
          "image/png=eog.desktop\n",
-         "[Default Applications]\ntext/plain=gedit.desktop\n" + entry + "\nimage/png=eog.desktop\n"},
+         "[Default Applications]\ntext/plain=gedit.desktop\n" + entry +
+             "\nimage/png=eog.desktop\n"},
         {"added at the end of the section, in CR LF",
-         "# mine\r\n[Default Applications]\r\ntext/plain=gedit.desktop\r\n\r\n[Added Associations]\r\n",
+         "# mine\r\n[Default Applications]\r\ntext/plain=gedit.desktop\r\n\r\n[Added "
+         "Associations]\r\n",
          "# mine\r\n[Default Applications]\r\ntext/plain=gedit.desktop\r\n" + entry +
              "\r\n\r\n[Added Associations]\r\n"},
         {"a type that merely starts the same is another type",
@@ -144,14 +146,15 @@ TEST(XdgAssociation, KeysMatchInAnyLetterCaseAndMustDescribeAnOpenCommand) {
 // ------------------------------------------------------------ on the desktop
 
 class XdgRegistrationTest : public testing::FormTest {
-protected:
+  protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "config");
         std::filesystem::create_directories(programDir);
         // Stands in for the program: writes down the arguments it was given.
         WriteFile(program,
                   "#!/bin/sh\n"
-                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + argsFile + "'\n");
+                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                      argsFile + "'\n");
         ::chmod(program.c_str(), 0755);
         os.process.executablePath = program;
     }
@@ -191,8 +194,7 @@ protected:
         {"XDG_MENU_PREFIX", std::nullopt},
     }};
     XdgRegistry xdg;
-    Platform platform{os.platform.paths, os.files,    os.ui,     os.shell,
-                      xdg,               os.settings, os.process};
+    Platform platform{os.platform.paths, os.files, os.ui, os.shell, xdg, os.settings, os.process};
 };
 
 TEST_F(XdgRegistrationTest, OpeningATvlFileStartsThisProgramOnIt) {
@@ -225,8 +227,7 @@ TEST_F(XdgRegistrationTest, OpeningATvlFileStartsThisProgramOnIt) {
     const std::string lower = dir / "x.tvl";
     for (const std::string& file : {upper, lower}) {
         WriteFile(file, "data.bin\n1457500\n1\n1.35\n");
-        EXPECT_EQ(Output({xdgMime, "query", "filetype", file}), "application/x-tornavel\n")
-            << file;
+        EXPECT_EQ(Output({xdgMime, "query", "filetype", file}), "application/x-tornavel\n") << file;
     }
     EXPECT_EQ(Output({xdgMime, "query", "default", "application/x-tornavel"}),
               "tornavel.desktop\n");

@@ -48,12 +48,23 @@ std::string XmlEscaped(std::string_view text) {
     std::string out;
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -300,7 +311,8 @@ std::string WithDefaultApplication(const std::string& mimeapps, const std::strin
         for (std::size_t i = header + 1; i < lines.size() && !isHeader(lines[i].text); ++i) {
             const std::string& text = lines[i].text;
             const std::size_t eq = text.find('=');
-            if (eq != std::string::npos && TrimBlanks(std::string_view(text).substr(0, eq)) == mimeType) {
+            if (eq != std::string::npos &&
+                TrimBlanks(std::string_view(text).substr(0, eq)) == mimeType) {
                 const bool crlf = !text.empty() && text.back() == '\r';
                 lines[i].text = entry + (crlf ? "\r" : "");
                 std::string out;
@@ -317,8 +329,7 @@ std::string WithDefaultApplication(const std::string& mimeapps, const std::strin
     }
     added.push_back({entry, newLine});
     if (insertAt > 0 && lines[insertAt - 1].end.empty()) lines[insertAt - 1].end = newLine;
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(),
-                 added.end());
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), added.begin(), added.end());
 
     std::string out;
     for (const Line& l : lines) out += l.text + l.end;
