@@ -1,5 +1,8 @@
 // LoadSettings and SaveSettings: the window's remembered state in the
 // settings file, read once at start-up and written once at the end.
+#include <span>
+#include <string>
+
 #include "app/form.h"
 #include "settings/ini_file.h"
 #include "settings/settings_names.h"
@@ -35,9 +38,8 @@ constexpr std::int32_t kDefaultLeft = 200;
 constexpr std::int32_t kDefaultHeight = 444;
 constexpr std::int32_t kDefaultWidth = 345;
 
-template <std::size_t N>
 void LoadBoxes(TForm1& form, const IniFile& ini, const char* section,
-               const CheckBoxKey (&boxes)[N]) {
+               std::span<const CheckBoxKey> boxes) {
     // Setting a box runs its click handler when its state changes: a
     // suppress box loaded as checked disables the prompt boxes beside it.
     for (const CheckBoxKey& b : boxes) {
@@ -45,10 +47,11 @@ void LoadBoxes(TForm1& form, const IniFile& ini, const char* section,
     }
 }
 
-template <std::size_t N>
-void SaveBoxes(TForm1& form, IniFile& ini, const char* section, const CheckBoxKey (&boxes)[N]) {
-    for (const CheckBoxKey& b : boxes)
+void SaveBoxes(TForm1& form, IniFile& ini, const char* section,
+               std::span<const CheckBoxKey> boxes) {
+    for (const CheckBoxKey& b : boxes) {
         ini.WriteInteger(section, b.key, (form.*b.box).Checked() ? 1 : 0);
+    }
 }
 
 // An empty mount point names no place; the built-in one stays.
