@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/linux/linux_platform.h"
 #include "platform/linux/run_program.h"
 #include "platform/linux/xdg_registry.h"
 #include "support/form_fixture.h"
@@ -31,7 +32,7 @@ using testing::WriteFile;
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
   public:
-    ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
+    explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
             saved_[name] = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
@@ -54,6 +55,20 @@ class ScopedEnvironment {
     }
     std::map<std::string, std::optional<std::string>> saved_;
 };
+
+// ------------------------------------------------------------ the settings place
+
+TEST(SettingsPlace, TheSettingsFileLivesInTheUsersConfigurationFolder) {
+    // Beside an executable installed for all users, nobody could write it.
+    {
+        ScopedEnvironment env{{{"XDG_CONFIG_HOME", "/home/u/conf"}}};
+        EXPECT_EQ(linux_platform::XdgSettingsStorage().SettingsPath(),
+                  "/home/u/conf/tornavel/Tornavel.ini");
+    }
+    ScopedEnvironment env{{{"XDG_CONFIG_HOME", std::nullopt}, {"HOME", "/home/u"}}};
+    EXPECT_EQ(linux_platform::XdgSettingsStorage().SettingsPath(),
+              "/home/u/.config/tornavel/Tornavel.ini");
+}
 
 // ------------------------------------------------------------ the pieces
 
