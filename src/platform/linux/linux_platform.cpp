@@ -254,6 +254,10 @@ std::optional<std::string> XdgSettingsStorage::ReadAll(const std::string& path) 
 }
 
 bool XdgSettingsStorage::WriteAll(const std::string& path, const std::string& content) {
+    return WriteFileAtomically(path, content);
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& content) {
     // A new file beside the old one, made durable, then renamed over it: a
     // crash leaves either the old file or the new one, never half of one.
     if (!MakeDirectories(ParentOf(path))) return false;

@@ -59,4 +59,9 @@ std::string XdgDataHome();
 // Makes every missing folder of path; false when one cannot be made.
 bool MakeDirectories(const std::string& path);
 
+// Replaces the whole file so that it is never left half-written (a new file
+// beside it, made durable, renamed over it); makes its folder when missing.
+// False on failure.
+bool WriteFileAtomically(const std::string& path, const std::string& content);
+
 }  // namespace tornavel::linux_platform
