@@ -160,6 +160,12 @@ TEST(PicturesTest, GlyphsAre16PixelsWithTheirGroundTransparent) {
             for (int x = 0; x < 16; ++x) opaque += qAlpha(image.pixel(x, y)) == 255 ? 1 : 0;
         }
         EXPECT_GT(opaque, 60);
+        // The outline survives: only the ground is see-through.
+        bool outline = false;
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) outline = outline || image.pixel(x, y) == qRgb(0, 0, 0);
+        }
+        EXPECT_TRUE(outline);
     }
     // The folder is yellow somewhere, the arrow black.
     const QImage folder = qt::FolderGlyph().toImage();

@@ -12,7 +12,7 @@ namespace {
 constexpr int kGlyphSize = 16;
 
 // Every pixel of the bottom-left pixel's colour becomes transparent, the way
-// the glyphs were designed to be shown.
+// the glyphs were designed to be shown; so that corner must stay ground.
 QPixmap TransparentByBottomLeft(QImage image) {
     image = image.convertToFormat(QImage::Format_ARGB32);
     const QRgb ground = image.pixel(0, image.height() - 1);
@@ -61,8 +61,8 @@ QPixmap SplitGlyph() {
         QPainter p(&image);
         p.setPen(Qt::black);
         // The two halves of one page, pulled apart along a zigzag.
-        DrawPolygon(p, {{0, 2}, {6, 2}, {7, 5}, {5, 8}, {7, 11}, {6, 15}, {0, 15}}, Qt::white);
-        DrawPolygon(p, {{9, 0}, {15, 0}, {15, 13}, {9, 13}, {10, 9}, {8, 6}, {10, 3}}, Qt::white);
+        DrawPolygon(p, {{1, 2}, {6, 2}, {7, 5}, {5, 8}, {7, 11}, {6, 14}, {1, 14}}, Qt::white);
+        DrawPolygon(p, {{9, 1}, {14, 1}, {14, 13}, {9, 13}, {10, 9}, {8, 6}, {10, 3}}, Qt::white);
         p.setPen(QColor(0x80, 0x80, 0x80));
         for (const int y : {5, 8, 11}) p.drawLine(2, y, 4, y);
         for (const int y : {3, 6, 9}) p.drawLine(12, y, 13, y);
