@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core
+    qt6-base-dev libgl-dev libxkbcommon-dev fonts-dejavu-core fonts-urw-base35
     libgtest-dev libgmock-dev
     xdg-utils libfile-mimeinfo-perl shared-mime-info desktop-file-utils
     strace time util-linux

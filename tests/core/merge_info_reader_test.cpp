@@ -286,15 +286,17 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(MergeSourceTest, StartUpReadsTheRememberedFile) {
-    form->FilnamnEdit2.SetText(Info("movie.TVL", InfoBytes("movie.avi", "3000000", "3")));
+    WriteSettings("[Merge]\nLastFile=" + Info("movie.TVL", InfoBytes("movie.avi", "3000000", "3")) +
+                  "\n");
     form->Create();
     ExpectShown("movie.avi", "3000000", "3", "1.35");
     EXPECT_TRUE(os.ui.boxes.empty());
 }
 
 TEST_F(MergeSourceTest, StartUpLeavesTheBoxesEmptyWithoutAFile) {
-    form->FilnamnEdit2.SetText(dir / "missing.TVL");
+    WriteSettings("[Merge]\nLastFile=" + (dir / "missing.TVL") + "\n");
     form->Create();
+    EXPECT_EQ(form->FilnamnEdit2.Text(), dir / "missing.TVL");
     ExpectShown("", "", "", "");
     ExpectState("", 0, 0);
 }

@@ -20,9 +20,13 @@ class MergeOfferTest : public FormTest {
     void SetUp() override {
         ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
         set = MakeSet(src, "movie.avi", "movie", PatternBytes(300000, 11), 145750);
+        // The offer comes after start-up has loaded the settings.
+        Settings("");
         NewForm();
-        form->DestinationEdit2.SetText(dir / "out");
-        form->CBPromptDisk2.SetChecked(false);
+    }
+    void Settings(const std::string& mergeKeys) {
+        WriteSettings("[Merge]\nLastDir=" + (dir / "out") + "\nCBPrompt=0\n" + mergeKeys +
+                      "[Main]\nReggedFileTypes=1\n");
     }
     void Start() {
         form->Create();
@@ -99,8 +103,7 @@ TEST_F(MergeOfferTest, OkMergesAsTheButtonDoes) {
 
 TEST_F(MergeOfferTest, SuppressedPromptsStillGetTheOffer) {
     os.process.arguments = {set.infoPath};
-    form->CBSuppress2.SetChecked(true);
-    form->CBBeginEnd2.SetChecked(true);
+    Settings("CBSuppress=1\nCBBeginEnd=1\n");
     os.ui.boxAnswers = {kIdOk};
     Start();
     ASSERT_EQ(os.ui.boxes.size(), 1u);
@@ -112,7 +115,7 @@ TEST_F(MergeOfferTest, NotAnInformationFileOffersErrorAndOkIsRefused) {
     const std::string other = dir / "notes.txt";
     WriteFile(other, "hello");
     os.process.arguments = {other};
-    form->CBSuppress2.SetChecked(true);
+    Settings("CBSuppress=1\n");
     os.ui.boxAnswers = {kIdOk};
     Start();
     ASSERT_EQ(os.ui.boxes.size(), 2u);

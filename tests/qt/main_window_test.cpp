@@ -122,6 +122,8 @@ TEST_F(WindowTest, SuppressCheckBoxDisablesTheThreePromptBoxesInModelAndWidgets)
     Open();
     auto* suppress = WidgetOf<QCheckBox>(form->CBSuppress);
     ASSERT_NE(suppress, nullptr);
+    const bool promptDisk = form->CBPromptDisk.Checked();
+    const bool overwrite = form->CBOverwrite.Checked();
     QTest::mouseClick(suppress, Qt::LeftButton, {}, QPoint(6, suppress->height() / 2));
     EXPECT_TRUE(form->CBSuppress.Checked());
     EXPECT_TRUE(suppress->isChecked());
@@ -130,13 +132,13 @@ TEST_F(WindowTest, SuppressCheckBoxDisablesTheThreePromptBoxesInModelAndWidgets)
         EXPECT_FALSE(WidgetOf<QCheckBox>(*box)->isEnabled()) << box->Name();
     }
     // Their own states stay as they were.
-    EXPECT_TRUE(WidgetOf<QCheckBox>(form->CBPromptDisk)->isChecked());
-    EXPECT_FALSE(WidgetOf<QCheckBox>(form->CBOverwrite)->isChecked());
+    EXPECT_EQ(WidgetOf<QCheckBox>(form->CBPromptDisk)->isChecked(), promptDisk);
+    EXPECT_EQ(WidgetOf<QCheckBox>(form->CBOverwrite)->isChecked(), overwrite);
 
     QTest::mouseClick(suppress, Qt::LeftButton, {}, QPoint(6, suppress->height() / 2));
     EXPECT_FALSE(form->CBSuppress.Checked());
     EXPECT_TRUE(WidgetOf<QCheckBox>(form->CBBeginEnd)->isEnabled());
-    EXPECT_TRUE(form->CBPromptDisk.Checked());
+    EXPECT_EQ(form->CBPromptDisk.Checked(), promptDisk);
 }
 
 TEST_F(WindowTest, ModelCheckedStateReachesTheWidget) {
@@ -149,6 +151,7 @@ TEST_F(WindowTest, ModelCheckedStateReachesTheWidget) {
 TEST_F(WindowTest, TypingInAnEditReachesTheModelAndTheModelReachesTheEdit) {
     Open();
     auto* edit = WidgetOf<QLineEdit>(form->DestinationEdit1);
+    form->DestinationEdit1.SetText("");
     QTest::keyClicks(edit, "/tmp/out");
     EXPECT_EQ(form->DestinationEdit1.Text(), "/tmp/out");
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "app/form.h"
@@ -28,6 +29,12 @@ protected:
     TForm1& NewForm() {
         form = std::make_unique<TForm1>(os.platform);
         return *form;
+    }
+
+    // The settings file that start-up reads (its folder is made here).
+    void WriteSettings(const std::string& content) {
+        std::filesystem::create_directories(dir / "config");
+        WriteFile(dir / "config/Tornavel.ini", content);
     }
 
     TempDir dir;
