@@ -34,6 +34,9 @@ struct ReaderCase {
     std::string message;  // the error's text, when one is raised
 };
 
+// Test names say enough; the bytes would flood the listing.
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.title; }
+
 std::string Repeated(char c, std::size_t n) { return std::string(n, c); }
 
 class InfoReaderTest : public ::testing::TestWithParam<ReaderCase> {
@@ -247,6 +250,8 @@ struct FailedReadCase {
     std::int32_t size;
     std::int32_t count;
 };
+
+void PrintTo(const FailedReadCase& c, std::ostream* os) { *os << c.title; }
 
 class MergeSourceFailedRead : public MergeSourceTest,
                               public ::testing::WithParamInterface<FailedReadCase> {};
