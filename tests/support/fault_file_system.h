@@ -41,6 +41,15 @@ class FaultFileSystem final : public FileSystem {
     int failReadAt = 0;
     int failReadCode = 1117;
 
+    // Back to passing everything through (the counters and logs stay).
+    void ClearFaults() {
+        freeSpace = nullptr;
+        fileSize64 = nullptr;
+        mountPoints.clear();
+        deniedPaths.clear();
+        failWriteAt = shortWriteAt = failReadAt = 0;
+    }
+
     // ---- what a test may look at
     std::vector<std::string> freeSpaceAsked;
     int writeCalls = 0;
