@@ -17,14 +17,14 @@ namespace {
 // Sets a button's caption back when the work that changed it ends, also
 // when it ends with an error.
 class CaptionRestorer {
-  public:
+public:
     CaptionRestorer(Button& button, std::string caption)
         : button_(button), caption_(std::move(caption)) {}
     ~CaptionRestorer() { button_.SetCaption(caption_); }
     CaptionRestorer(const CaptionRestorer&) = delete;
     CaptionRestorer& operator=(const CaptionRestorer&) = delete;
 
-  private:
+private:
     Button& button_;
     std::string caption_;
 };

@@ -24,13 +24,13 @@ constexpr std::int64_t kLargestSplittable = std::numeric_limits<std::int32_t>::m
 // Holds SpinEdit1's Tag at 1 while the size box sets the count, so that the
 // count's change handler keeps the piece size the box has just chosen.
 class CountGuard {
-  public:
+public:
     explicit CountGuard(SpinEdit& spin) : spin_(spin) { spin_.Tag = 1; }
     ~CountGuard() { spin_.Tag = 0; }
     CountGuard(const CountGuard&) = delete;
     CountGuard& operator=(const CountGuard&) = delete;
 
-  private:
+private:
     SpinEdit& spin_;
 };
 

@@ -23,7 +23,7 @@ std::string OverSourceText(const std::string& path);
 bool SameFile(FileSystem& files, const std::string& a, const std::string& b);
 
 class SplitRun {
-  public:
+public:
     explicit SplitRun(TForm1& form);
     // Every end of a run: closes the source and the piece file and gives
     // the Split File button back its caption and its click.
@@ -39,7 +39,7 @@ class SplitRun {
     // that was not changed must leave them.
     bool MustKeep(const std::string& path) const;
 
-  private:
+private:
     struct Plan {
         std::int32_t fullPieces = 0;  // F
         std::int32_t remainder = 0;   // R

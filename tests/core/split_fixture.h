@@ -17,7 +17,7 @@
 namespace tornavel::testing {
 
 class SplitTest : public FormTest {
-  protected:
+protected:
     SplitTest()
         : faults(os.files), platform{os.platform.paths, faults,      os.ui,     os.shell,
                                      os.registry,       os.settings, os.process} {}

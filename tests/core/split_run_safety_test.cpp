@@ -101,7 +101,8 @@ TEST_F(SplitSafety, TheSourceIsErasedOnlyWhenThePiecesHoldAllOfIt) {
     Split();
     EXPECT_EQ(ReadFile(out + "grown.bin.001") + ReadFile(out + "grown.bin.002"), data);
     EXPECT_EQ(ReadFile(source), data + "tail");
-    EXPECT_EQ(Boxes(), std::vector<std::string>{"Original file kept: the pieces don't hold all of it!"});
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"Original file kept: the pieces don't hold all of it!"});
 }
 
 TEST_F(SplitSafety, WithARemainderAGrownSourceIsSplitWholeAndErased) {
@@ -131,9 +132,9 @@ TEST_F(SplitSafety, TheWipeEmptiesAFloppyButKeepsWhatThisRunNeeds) {
 
     // Three wipes with the disk left in: the pieces, the small files and the
     // source survive them all; the rest of the disk's files are gone.
-    EXPECT_EQ(Listing(floppy), (std::vector<std::string>{
-                                   "link-to-source", "movie.BAT", "movie.TVL", "movie.avi",
-                                   "movie.avi.001", "movie.avi.002", "movie.avi.003", "sub"}));
+    EXPECT_EQ(Listing(floppy),
+              (std::vector<std::string>{"link-to-source", "movie.BAT", "movie.TVL", "movie.avi",
+                                        "movie.avi.001", "movie.avi.002", "movie.avi.003", "sub"}));
     EXPECT_EQ(ReadFile(floppy + "sub/keep.txt"), "keep");
     EXPECT_EQ(ReadFile(onDisk), data);
     EXPECT_EQ(ReadFile(floppy + "movie.avi.002"), data.substr(1000, 1000));
@@ -214,8 +215,8 @@ TEST_F(SplitSafety, ALinkToTheSourceAtAPieceNameIsRefusedBeforeAnythingIsWritten
     std::filesystem::create_symlink(source, out + "movie.avi.002");
     Tick(form->CBSuppress, true);
     Split();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"Output file " + out + "movie.avi.002 is the file being split!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Output file " + out +
+                                                "movie.avi.002 is the file being split!"});
     EXPECT_EQ(Listing(out), std::vector<std::string>{"movie.avi.002"});
     EXPECT_EQ(ReadFile(source), data);
 
@@ -236,8 +237,8 @@ TEST_F(SplitSafety, ADirectoryChangedDuringTheRunIsCheckedToo) {
         if (pump - start == 1) form->UserType(form->DestinationEdit1, other);
     };
     Split();
-    EXPECT_EQ(Boxes(),
-              std::vector<std::string>{"Output file " + other + "movie.avi.002 is the file being split!"});
+    EXPECT_EQ(Boxes(), std::vector<std::string>{"Output file " + other +
+                                                "movie.avi.002 is the file being split!"});
     EXPECT_EQ(ReadFile(source), data);
     ExpectButtonBack();
 }
@@ -258,9 +259,7 @@ TEST_F(SplitSafety, EveryEndClosesTheFilesAndGivesTheButtonBack) {
          }},
         {"piece refused", [this] { faults.deniedPaths.insert(out + "movie.avi.002"); }},
         {"directory emptied",
-         [this] {
-             os.ui.onPump = [this](int) { form->DestinationEdit1.SetText(""); };
-         }},
+         [this] { os.ui.onPump = [this](int) { form->DestinationEdit1.SetText(""); }; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

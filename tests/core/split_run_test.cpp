@@ -18,7 +18,7 @@ const std::string kDisk3 = "Insert disk number 3.\rPress OK when done.";
 const std::string kDone = "Splitting performed successfully!";
 
 class SplitRunTest : public SplitTest {
-  protected:
+protected:
     // A started window with a source accepted and a piece size typed.
     std::string Prepare(std::size_t size, const std::string& pieceSize,
                         const std::string& name = "movie.avi") {
@@ -323,6 +323,8 @@ TEST_F(SplitRunTest, ADirectoryAndNameChangedDuringTheRunNameTheFollowingPieces)
     Tick(form->CBPromptDisk, false);
     const std::string out2 = MakeDir("out2");
     const std::string renamed = dir / "src/renamed.bin";
+    WriteFile(renamed, "another file");
+    Tick(form->CBDeleteOrgFile, true);
     const int start = os.ui.pumpCount;
     // Piece 1 pumps 4 times; at the first pump of piece 2 the user edits.
     os.ui.onPump = [&](int pump) {
@@ -342,6 +344,9 @@ TEST_F(SplitRunTest, ADirectoryAndNameChangedDuringTheRunNameTheFollowingPieces)
                                ReadFile(out2 + "renamed.bin.004") +
                                ReadFile(out2 + "renamed.bin.005");
     EXPECT_EQ(joined, data);
+    // The file erased is the one that was split, not the one named now.
+    EXPECT_FALSE(Exists(source));
+    EXPECT_EQ(ReadFile(renamed), "another file");
 }
 
 TEST_F(SplitRunTest, APieceSizeChangedDuringTheRunSizesTheFollowingPiecesOnly) {

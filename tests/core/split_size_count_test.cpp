@@ -327,7 +327,7 @@ TEST_F(SizeCount, AFileThatCannotBeOpenedForWritingIsAnAccessError) {
 }
 
 class Autodetect : public SplitTest {
-  protected:
+protected:
     void MountFloppy(std::int64_t free) {
         form->FloppyMountA = dir / "floppy0";
         std::filesystem::create_directories(form->FloppyMountA);

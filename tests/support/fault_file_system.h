@@ -17,7 +17,7 @@
 namespace tornavel::testing {
 
 class FaultFileSystem final : public FileSystem {
-  public:
+public:
     explicit FaultFileSystem(FileSystem& inner) : inner_(inner) {}
 
     // ---- what a test may script
@@ -112,7 +112,7 @@ class FaultFileSystem final : public FileSystem {
         return fileSize64 ? fileSize64(path) : inner_.FileSize64(path);
     }
 
-  private:
+private:
     class FaultBlockFile final : public BlockFile {
       public:
         FaultBlockFile(FaultFileSystem& owner, std::unique_ptr<BlockFile> inner)
