@@ -14,6 +14,7 @@
 namespace tornavel {
 
 class TForm1;
+class SplitRun;
 
 // The main window, from the moment it exists until it is destroyed.
 extern TForm1* Form1;
@@ -218,6 +219,9 @@ private:
     // The split run's piece file, bound by OpenPieceFile.
     std::unique_ptr<BlockFile> pieceFile_;
     std::string pieceFileName_;
+    // The split run in progress, which its piece routines ask what they
+    // must not overwrite or wipe; null outside a run.
+    SplitRun* splitRun_ = nullptr;
 
     friend class SplitRun;
     friend class MergeRun;

@@ -13,7 +13,7 @@ TEST(SplitSetNames, MergeSideFindsWhatTheSplitSideWrote) {
         const char* piece1;
     } cases[] = {
         {"movie.avi", "movie.TVL", "movie.avi.001"}, {"README", "README.TVL", "README.001"},
-        {"a.b.c", "a.b.TVL", "a.b.c.001"},          {"file.", "file.TVL", "file..001"},
+        {"a.b.c", "a.b.TVL", "a.b.c.001"},           {"file.", "file.TVL", "file..001"},
         {".profile", ".TVL", ".profile.001"},
     };
     for (const PathRules* rules : {&PathRules::Windows(), &PathRules::Linux()}) {
@@ -21,7 +21,8 @@ TEST(SplitSetNames, MergeSideFindsWhatTheSplitSideWrote) {
         for (const auto& c : cases) {
             EXPECT_EQ(InfoFilePath(*rules, dir, c.source), dir + c.info);
             EXPECT_EQ(PiecePath(dir, c.source, 1), dir + c.piece1);
-            EXPECT_EQ(MergePiecePath(*rules, dir + c.info, c.source, 1), dir + c.piece1) << c.source;
+            EXPECT_EQ(MergePiecePath(*rules, dir + c.info, c.source, 1), dir + c.piece1)
+                << c.source;
         }
     }
 }
