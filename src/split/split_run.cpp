@@ -70,6 +70,7 @@ void SplitRun::NoteWritten(const std::string& path) {
 }
 
 void SplitRun::Execute() {
+    form_.LastRunCompleted = false;
     if (!PrepareOutputDirectory()) return;
 
     form_.BitBtnSplitFile.SetEnabled(false);
@@ -135,6 +136,8 @@ void SplitRun::Execute() {
                  BoxButtons::Ok);
         }
     }
+    // A set that does not hold the source as it now is is no success.
+    form_.LastRunCompleted = whole;
 }
 
 bool SplitRun::PrepareOutputDirectory() {

@@ -23,8 +23,16 @@ protected:
                                      os.registry,       os.settings, os.process} {}
     ~SplitTest() override { form.reset(); }
 
-    // The window after its start-up, on the scriptable file system.
+    // The window after its start-up, on the scriptable file system. Unless a
+    // test wrote its own, the settings file gives the controls the states they
+    // are built with, so that each test ticks what it needs.
     TForm1& Start() {
+        if (!Exists(dir / "config/Tornavel.ini")) {
+            WriteSettings(
+                "[Main]\nReggedFileTypes=1\n"
+                "[Split]\nLastDir=\nCBSuppress=0\nCBPrompt=1\nCBWipe=0\nCBBatch=0\nCBDelete=0\n"
+                "CBOverwrite=0\nCBBeginEnd=0\n");
+        }
         form = std::make_unique<TForm1>(platform);
         form->Create();
         return *form;
