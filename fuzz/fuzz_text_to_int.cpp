@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A decimal result reads back from its own text.
     if (ok) {
         std::int32_t again = 0;
-        if (!tornavel::TryTextToInt(tornavel::IntToText(value), again) || again != value) std::abort();
+        if (!tornavel::TryTextToInt(tornavel::IntToText(value), again) || again != value)
+            std::abort();
     }
 
     const std::string digits = tornavel::DigitsOnly(text);

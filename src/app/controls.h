@@ -168,7 +168,8 @@ class CheckBox : public Control {
 public:
     CheckBox(std::string name, Control* parent, Geometry g, std::string caption, bool checked,
              int tabOrder)
-        : Control(std::move(name), parent, g, tabOrder), caption_(std::move(caption)),
+        : Control(std::move(name), parent, g, tabOrder),
+          caption_(std::move(caption)),
           checked_(checked) {}
     const std::string& Caption() const { return caption_; }
     bool Checked() const { return checked_; }

@@ -34,7 +34,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
-void TForm1::Create() { Dispatch([this] { FormCreate(); }); }
+void TForm1::Create() {
+    Dispatch([this] { FormCreate(); });
+}
 
 void TForm1::FormCreate() {
     Label4.SetCaption(kVersionText);

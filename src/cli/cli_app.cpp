@@ -40,7 +40,9 @@ struct Session {
 };
 
 // The output directory as the user gave it (the runs add the separator).
-std::string OutputText(const RunOptions& run) { return run.outputDir.empty() ? "." : run.outputDir; }
+std::string OutputText(const RunOptions& run) {
+    return run.outputDir.empty() ? "." : run.outputDir;
+}
 
 std::string OutputDir(const RunOptions& run) {
     return PathRules::Linux().WithTrailingSeparator(OutputText(run));
@@ -144,7 +146,8 @@ int Merge(const MergeCommand& c, CliEnvironment& env) {
     f.Dispatch([&] { f.ReadInfoFile(c.infoFile); });
     if (s.Failed()) return kExitFailed;
     if (c.run.quiet &&
-        !MayReplace(s, c.run, {OutputDir(c.run) + PathRules::Linux().NamePartOf(f.MergeOrigName)})) {
+        !MayReplace(s, c.run,
+                    {OutputDir(c.run) + PathRules::Linux().NamePartOf(f.MergeOrigName)})) {
         return kExitFailed;
     }
     s.ui.progress = [&f] {
@@ -196,7 +199,8 @@ int Info(const InfoCommand& c, CliEnvironment& env) {
         auto file = env.files.OpenBlockFile(c.infoFile);
         ReadInfoFields(*file, fields);
         file->Close();
-        if (!fields.magicMatches) throw TornavelError(c.infoFile + " is not a Tornavel information file");
+        if (!fields.magicMatches)
+            throw TornavelError(c.infoFile + " is not a Tornavel information file");
     } catch (const std::exception& e) {
         env.terminal.WriteError("tornavel-cli: " + std::string(e.what()) + "\n");
         return kExitFailed;
@@ -204,15 +208,17 @@ int Info(const InfoCommand& c, CliEnvironment& env) {
     const std::string name = fields.name.value_or("");
     const std::int64_t size = fields.size.value_or(0);
     const std::int64_t count = fields.pieceCount.value_or(0);
-    std::string out = "Name:    " + name + "\nSize:    " + IntToText(size) + " bytes\nPieces:  " +
-                      IntToText(count) + "\nVersion: " + fields.version.value_or("") + "\n";
+    std::string out = "Name:    " + name + "\nSize:    " + IntToText(size) +
+                      " bytes\nPieces:  " + IntToText(count) +
+                      "\nVersion: " + fields.version.value_or("") + "\n";
     bool complete = count >= 1;
     std::int64_t total = 0;
     // A crafted count must not make this list run for ever.
     const std::int64_t listed = std::min<std::int64_t>(count, 9999);
     for (std::int64_t i = 1; i <= listed; ++i) {
         const std::string piece = MergePiecePath(rules, c.infoFile, name, i);
-        const std::int64_t bytes = env.files.FileIsPresent(piece) ? env.files.FileSize64(piece) : -1;
+        const std::int64_t bytes =
+            env.files.FileIsPresent(piece) ? env.files.FileSize64(piece) : -1;
         if (bytes < 0) {
             complete = false;
             out += "piece " + IntToText(i) + ": " + piece + "  missing\n";

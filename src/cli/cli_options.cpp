@@ -254,7 +254,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return result;
     }
     if (operands.size() != 1) {
-        result.error = operands.empty() ? "missing file operand" : "extra operand '" + operands[1] + "'";
+        result.error =
+            operands.empty() ? "missing file operand" : "extra operand '" + operands[1] + "'";
         return result;
     }
     if (operands[0].empty()) {

@@ -22,7 +22,7 @@ inline constexpr std::size_t kMaxInfoFieldLength = 64 * 1024;
 
 // A field of an information file ran past kMaxInfoFieldLength.
 class InfoFieldTooLongError : public TornavelError {
-  public:
+public:
     explicit InfoFieldTooLongError(const std::string& path);
 };
 

@@ -15,7 +15,7 @@ namespace tornavel {
 // A merge that must not start, must not go on, or did not give the file that
 // was split; the message says why.
 class MergeError : public TornavelError {
-  public:
+public:
     using TornavelError::TornavelError;
 };
 

@@ -22,25 +22,25 @@ namespace {
 
 // The button is disabled for the run and enabled again however the run ends.
 class DisabledWhileRunning {
-  public:
+public:
     explicit DisabledWhileRunning(Button& button) : button_(button) { button_.SetEnabled(false); }
     ~DisabledWhileRunning() { button_.SetEnabled(true); }
     DisabledWhileRunning(const DisabledWhileRunning&) = delete;
     DisabledWhileRunning& operator=(const DisabledWhileRunning&) = delete;
 
-  private:
+private:
     Button& button_;
 };
 
 }  // namespace
 
 class MergeRun {
-  public:
+public:
     explicit MergeRun(TForm1& form) : f_(form), files_(form.Os().files) {}
 
     void Run();
 
-  private:
+private:
     bool Suppressed() const { return f_.CBSuppress2.Checked(); }
     bool EnsureOutputDirectory();
     void CheckMergeState();

@@ -35,9 +35,7 @@ ConversionError::ConversionError(const std::string& text)
 
 FloatError FloatError::DivisionByZero() { return FloatError("Floating point division by zero"); }
 
-FloatError FloatError::InvalidOperation() {
-    return FloatError("Invalid floating point operation");
-}
+FloatError FloatError::InvalidOperation() { return FloatError("Invalid floating point operation"); }
 
 SettingsWriteError::SettingsWriteError(const std::string& path)
     : TornavelError("Unable to write to " + path) {}

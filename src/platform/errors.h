@@ -50,7 +50,7 @@ public:
 class FloatError : public TornavelError {
 public:
     using TornavelError::TornavelError;
-    static FloatError DivisionByZero();  // "Floating point division by zero"
+    static FloatError DivisionByZero();    // "Floating point division by zero"
     static FloatError InvalidOperation();  // "Invalid floating point operation" (0 / 0)
 };
 

@@ -26,7 +26,7 @@ namespace tornavel {
 inline constexpr std::size_t kIniValueLimit = 2047;
 
 class IniFile {
-  public:
+public:
     // Reads the file once; a missing or unreadable file reads as empty.
     IniFile(SettingsStorage& storage, std::string path);
 
@@ -45,7 +45,7 @@ class IniFile {
     // The bytes the file holds after the last write (or as read).
     std::string Content() const;
 
-  private:
+private:
     struct Line {
         std::string text;  // without its line end
         std::string end;   // "\n", "\r\n", or empty for a last line without one

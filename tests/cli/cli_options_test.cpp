@@ -52,13 +52,15 @@ TEST(CliOptions, GoodSplitCommandLines) {
 }
 
 TEST(CliOptions, FlagsReachTheirFields) {
-    ParseResult r = ParseCommandLine(Words(
-        "split a.bin -o /out --batch --delete-original --wipe --prompt-disk --begin-end --force -y -q"));
+    ParseResult r =
+        ParseCommandLine(Words("split a.bin -o /out --batch --delete-original --wipe --prompt-disk "
+                               "--begin-end --force -y -q"));
     ASSERT_TRUE(r.command) << r.error;
     const auto& s = std::get<SplitCommand>(*r.command);
     EXPECT_EQ(s.run.outputDir, "/out");
     EXPECT_TRUE(s.batch && s.deleteOriginal && s.wipe);
-    EXPECT_TRUE(s.run.promptDisk && s.run.beginEnd && s.run.force && s.run.assumeYes && s.run.quiet);
+    EXPECT_TRUE(s.run.promptDisk && s.run.beginEnd && s.run.force && s.run.assumeYes &&
+                s.run.quiet);
 
     r = ParseCommandLine(Words("merge x.TVL --output=/o --delete-pieces -q"));
     ASSERT_TRUE(r.command) << r.error;
@@ -74,7 +76,8 @@ TEST(CliOptions, FlagsReachTheirFields) {
 
     EXPECT_TRUE(std::holds_alternative<InfoCommand>(*ParseCommandLine({"info", "x.TVL"}).command));
     EXPECT_TRUE(std::holds_alternative<HelpCommand>(*ParseCommandLine({"--help"}).command));
-    EXPECT_TRUE(std::holds_alternative<VersionCommand>(*ParseCommandLine({"split", "--version"}).command));
+    EXPECT_TRUE(
+        std::holds_alternative<VersionCommand>(*ParseCommandLine({"split", "--version"}).command));
 }
 
 TEST(CliOptions, WrongCommandLinesAreUsageErrors) {

@@ -69,14 +69,16 @@ TEST_F(CliRun, WithoutATerminalAQuestionTakesTheSafeAnswer) {
     WriteFile(dir / "out/data.bin", "precious");
     EXPECT_EQ(Run({"merge", dir / "data.TVL", "-o", dir / "out"}), 1);
     EXPECT_EQ(ReadFile(dir / "out/data.bin"), "precious");
-    EXPECT_NE(terminal.err.find("already exists! Overwrite? no"), std::string::npos) << terminal.err;
+    EXPECT_NE(terminal.err.find("already exists! Overwrite? no"), std::string::npos)
+        << terminal.err;
     EXPECT_EQ(terminal.reads, 0);
 
     // -q asks nothing and still leaves an existing output alone without --force.
     EXPECT_EQ(Run({"merge", dir / "data.TVL", "-o", dir / "out", "-q"}), 1);
     EXPECT_EQ(ReadFile(dir / "out/data.bin"), "precious");
 
-    EXPECT_EQ(Run({"merge", dir / "data.TVL", "-o", dir / "out", "-q", "--force"}), 0) << terminal.err;
+    EXPECT_EQ(Run({"merge", dir / "data.TVL", "-o", dir / "out", "-q", "--force"}), 0)
+        << terminal.err;
     EXPECT_EQ(ReadFile(dir / "out/data.bin"), source);
 }
 

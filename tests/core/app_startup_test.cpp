@@ -47,7 +47,7 @@ TEST_F(AppStartup, ReadmeInTheDocumentationFolderIsFoundToo) {
 
 TEST_F(AppStartup, TabWidthFollowsTheWindowWidth) {
     TForm1& f = StartForm();
-    const std::pair<int, int> cases[] = {{345, 81}, {500, 120}, {420, 100}, {421, 100},
+    const std::pair<int, int> cases[] = {{345, 81},  {500, 120}, {420, 100}, {421, 100},
                                          {422, 100}, {423, 100}, {424, 101}};
     for (const auto& [width, tab] : cases) {
         f.UserResize(width, 444);
@@ -154,8 +154,13 @@ TEST_F(AppStartup, ControlsKeepTheirStoredTabOrderAndItems) {
     const auto& items = f.StorlekComboBox.Items();
     ASSERT_EQ(items.size(), 7u);
     EXPECT_EQ(items[3], " 1 400 000");
-    EXPECT_EQ(items[4], " 1\xC2\xA0" "457\xC2\xA0" "500");
-    EXPECT_EQ(items[0], "    362\xC2\xA0" "400");
+    EXPECT_EQ(items[4],
+              " 1\xC2\xA0"
+              "457\xC2\xA0"
+              "500");
+    EXPECT_EQ(items[0],
+              "    362\xC2\xA0"
+              "400");
     EXPECT_EQ(items[6], "Autodetect");
     // Within each parent the focusable controls have distinct tab orders.
     std::map<const Control*, std::set<int>> seen;

@@ -40,7 +40,7 @@ void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.title; }
 std::string Repeated(char c, std::size_t n) { return std::string(n, c); }
 
 class InfoReaderTest : public ::testing::TestWithParam<ReaderCase> {
-  protected:
+protected:
     TempDir dir;
     linux_platform::LinuxFileSystem files;
 };
@@ -159,7 +159,7 @@ TEST(InfoReaderPosition, StopsBehindTheVersionField) {
 // ---------------------------------------------------------------- the Merge tab
 
 class MergeSourceTest : public FormTest {
-  protected:
+protected:
     void SetUp() override { NewForm(); }
 
     std::string Info(const std::string& fileName, const std::string& bytes) {

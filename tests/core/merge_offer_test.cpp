@@ -16,7 +16,7 @@ namespace {
 using std::string_literals::operator""s;
 
 class MergeOfferTest : public FormTest {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
         set = MakeSet(src, "movie.avi", "movie", PatternBytes(300000, 11), 145750);

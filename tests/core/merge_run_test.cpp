@@ -20,7 +20,7 @@ namespace tornavel::testing {
 namespace {
 
 class MergeRunTest : public FormTest {
-  protected:
+protected:
     void SetUp() override {
         NewForm();
         ASSERT_EQ(::mkdir(out.c_str(), 0755), 0);
@@ -160,7 +160,7 @@ TEST_F(MergeRunTest, PieceNumbersGoOnPast999Uncut) {
 // ---------------------------------------------------------------- ends of a run
 
 class MergeWorkedSet : public MergeRunTest {
-  protected:
+protected:
     void SetUp() override {
         MergeRunTest::SetUp();
         ASSERT_EQ(::mkdir(src.c_str(), 0755), 0);
@@ -571,7 +571,7 @@ TEST_F(MergeRunTest, ASmallerRecordedSizeFillsTheBarToItsEndOnly) {
 // ---------------------------------------------------------------- faults of the disk
 
 class MergeFaultTest : public MergeWorkedSet {
-  protected:
+protected:
     void SetUp() override {
         MergeWorkedSet::SetUp();
         // The same form state, on a file system that can fail.

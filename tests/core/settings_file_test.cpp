@@ -50,7 +50,7 @@ const std::string kFirstRunFile =
     "CBBeginEnd=1\n";
 
 class SettingsFileTest : public testing::FormTest {
-  protected:
+protected:
     std::string SettingsPath() { return dir / "config/Tornavel.ini"; }
     void GivenSettings(const std::string& content) { WriteFile(SettingsPath(), content); }
     void SetUp() override { std::filesystem::create_directories(dir / "config"); }

@@ -37,7 +37,7 @@ std::vector<std::string> ExpectedLog() {
 }
 
 class FileTypeTest : public testing::FormTest {
-  protected:
+protected:
     void SetUp() override { os.process.executablePath = kProgram; }
     std::string SettingsPath() { return dir / "config/Tornavel.ini"; }
     // Steps 6 to 9 of the start-up left undone.

@@ -23,7 +23,7 @@ using testing::TempDir;
 using testing::WriteFile;
 
 class IniFileTest : public ::testing::Test {
-  protected:
+protected:
     TempDir dir;
     std::string path = dir / "conf/Tornavel.ini";
     XdgSettingsStorage storage{path};

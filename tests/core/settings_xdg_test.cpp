@@ -31,7 +31,7 @@ using testing::WriteFile;
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnvironment {
-  public:
+public:
     explicit ScopedEnvironment(const std::map<std::string, std::optional<std::string>>& values) {
         for (const auto& [name, value] : values) {
             const char* old = std::getenv(name.c_str());
@@ -45,7 +45,7 @@ class ScopedEnvironment {
     ScopedEnvironment(const ScopedEnvironment&) = delete;
     ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
 
-  private:
+private:
     static void Set(const std::string& name, const std::optional<std::string>& value) {
         if (value) {
             ::setenv(name.c_str(), value->c_str(), 1);
@@ -161,7 +161,7 @@ TEST(XdgAssociation, KeysMatchInAnyLetterCaseAndMustDescribeAnOpenCommand) {
 // ------------------------------------------------------------ on the desktop
 
 class XdgRegistrationTest : public testing::FormTest {
-  protected:
+protected:
     void SetUp() override {
         std::filesystem::create_directories(dir / "config");
         std::filesystem::create_directories(programDir);

@@ -13,10 +13,19 @@ TEST(TextToInt, AcceptsTheClassicForms) {
         const char* text;
         std::int32_t value;
     } cases[] = {
-        {"0", 0},           {"42", 42},          {"  7", 7},          {"+5", 5},
-        {"-5", -5},         {"$1F", 31},         {"0x10", 16},        {"0X10", 16},
-        {"-$10", -16},      {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1},
-        {"007", 7},         {"$7FFFFFFF", 2147483647},
+        {"0", 0},
+        {"42", 42},
+        {"  7", 7},
+        {"+5", 5},
+        {"-5", -5},
+        {"$1F", 31},
+        {"0x10", 16},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"007", 7},
+        {"$7FFFFFFF", 2147483647},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextToInt(c.text), c.value) << c.text;
@@ -24,13 +33,16 @@ TEST(TextToInt, AcceptsTheClassicForms) {
 }
 
 TEST(TextToInt, RejectsEverythingElseWithTheMessage) {
-    for (const char* text : {"", " ", "12a", "1 2", "2147483648", "-2147483649", "$", "0x",
-                             "abc", "5 ", "1.5", "$80000000", "--1", "\xC2\xA0" "1"}) {
+    for (const char* text : {"", " ", "12a", "1 2", "2147483648", "-2147483649", "$", "0x", "abc",
+                             "5 ", "1.5", "$80000000", "--1",
+                             "\xC2\xA0"
+                             "1"}) {
         try {
             TextToInt(text);
             ADD_FAILURE() << "accepted '" << text << "'";
         } catch (const ConversionError& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(text) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()),
+                      "'" + std::string(text) + "' is not a valid integer value");
         }
     }
 }
@@ -42,7 +54,10 @@ TEST(TextHelpers, IntToTextPadNumberDigitsOnlyUpper) {
     EXPECT_EQ(PadNumber(3, 42), "042");
     EXPECT_EQ(PadNumber(3, 999), "999");
     EXPECT_EQ(PadNumber(3, 1000), "1000");
-    EXPECT_EQ(DigitsOnly(" 1\xC2\xA0" "457\xC2\xA0" "500"), "1457500");
+    EXPECT_EQ(DigitsOnly(" 1\xC2\xA0"
+                         "457\xC2\xA0"
+                         "500"),
+              "1457500");
     EXPECT_EQ(DigitsOnly("1.457.500 bytes"), "1457500");
     EXPECT_EQ(DigitsOnly("-1457500"), "1457500");
     EXPECT_EQ(DigitsOnly("Autodetect"), "0");
@@ -112,9 +127,15 @@ TEST(ErrorReport, AddsAPeriodOnlyWhereNeeded) {
 
 TEST(IoErrors, MessagesByCode) {
     const std::pair<int, const char*> cases[] = {
-        {2, "File not found"},    {3, "Invalid filename"}, {4, "Too many open files"},
-        {5, "File access denied"}, {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"}, {1117, "I/O error 1117"},
+        {2, "File not found"},
+        {3, "Invalid filename"},
+        {4, "Too many open files"},
+        {5, "File access denied"},
+        {100, "Read beyond end of file"},
+        {101, "Disk full"},
+        {106, "Invalid numeric input"},
+        {32, "I/O error 32"},
+        {1117, "I/O error 1117"},
     };
     for (const auto& [code, text] : cases) EXPECT_EQ(std::string(IoError(code).what()), text);
 }

@@ -34,7 +34,7 @@ inline void WhenBoxShows(std::function<void(QMessageBox&)> act) {
 }
 
 class WindowTest : public ::testing::Test {
-  protected:
+protected:
     WindowTest() : settings(dir / "config/Tornavel.ini") {
         process.executablePath = dir / "bin/tornavel";
     }

@@ -114,7 +114,7 @@ public:
 
 private:
     class FaultBlockFile final : public BlockFile {
-      public:
+    public:
         FaultBlockFile(FaultFileSystem& owner, std::unique_ptr<BlockFile> inner)
             : owner_(owner), inner_(std::move(inner)) {}
         std::int32_t ReadBlock(std::span<std::uint8_t> buffer) override {
@@ -136,7 +136,7 @@ private:
         void Close() override { inner_->Close(); }
         const std::string& Path() const override { return inner_->Path(); }
 
-      private:
+    private:
         FaultFileSystem& owner_;
         std::unique_ptr<BlockFile> inner_;
     };

@@ -28,7 +28,7 @@ struct MergeFaults {
 };
 
 class MergeFaultFileSystem final : public FileSystem {
-  public:
+public:
     explicit MergeFaultFileSystem(FileSystem& inner) : inner_(inner) {}
 
     MergeFaults faults;
@@ -71,9 +71,9 @@ class MergeFaultFileSystem final : public FileSystem {
     }
     std::int64_t FileSize64(const std::string& path) override { return inner_.FileSize64(path); }
 
-  private:
+private:
     class File final : public BlockFile {
-      public:
+    public:
         File(MergeFaultFileSystem& fs, std::unique_ptr<BlockFile> inner, bool created)
             : fs_(fs), inner_(std::move(inner)), created_(created) {
             ++fs_.openFiles;
@@ -108,7 +108,7 @@ class MergeFaultFileSystem final : public FileSystem {
         }
         const std::string& Path() const override { return inner_->Path(); }
 
-      private:
+    private:
         void Release() {
             if (open_) --fs_.openFiles;
             open_ = false;

@@ -39,8 +39,7 @@ std::string TerminalText(const std::string& text) {
     return out;
 }
 
-ConsoleWindowSystem::ConsoleWindowSystem(linux_platform::Terminal& terminal,
-                                         ConsoleOptions options)
+ConsoleWindowSystem::ConsoleWindowSystem(linux_platform::Terminal& terminal, ConsoleOptions options)
     : terminal_(terminal), options_(options) {}
 
 void ConsoleWindowSystem::Say(const std::string& text) {
@@ -48,8 +47,7 @@ void ConsoleWindowSystem::Say(const std::string& text) {
     terminal_.WriteError("tornavel-cli: " + TerminalText(text) + "\n");
 }
 
-int ConsoleWindowSystem::ShowMessageBox(const std::string& text, BoxKind kind,
-                                        BoxButtons buttons) {
+int ConsoleWindowSystem::ShowMessageBox(const std::string& text, BoxKind kind, BoxButtons buttons) {
     if (kind == BoxKind::Error) ++errors_;
     if (buttons == BoxButtons::Ok) {
         Say(text);

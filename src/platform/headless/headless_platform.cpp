@@ -98,7 +98,7 @@ std::string HeadlessProcess::ArgumentText(int i) {
 }
 
 HeadlessPlatform::HeadlessPlatform(std::string settingsPath)
-    : settings(std::move(settingsPath)),
-      platform{PathRules::Linux(), files, ui, shell, registry, settings, process} {}
+    : settings(std::move(settingsPath)), platform{PathRules::Linux(), files,    ui,     shell,
+                                                  registry,           settings, process} {}
 
 }  // namespace tornavel::headless

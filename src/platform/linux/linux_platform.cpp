@@ -174,7 +174,8 @@ bool LinuxFileSystem::IsMountPoint(const std::string& path) {
 std::optional<FileIdentity> LinuxFileSystem::IdentityOf(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
 }
 
 std::int64_t LinuxFileSystem::FileSize64(const std::string& path) {

@@ -220,7 +220,8 @@ void PosixBlockFile::Close() {
 
 // ---------------------------------------------------------------- text file
 
-PosixTextFile::PosixTextFile(UniqueFd fd, std::string path) : file_(std::move(fd), std::move(path)) {}
+PosixTextFile::PosixTextFile(UniqueFd fd, std::string path)
+    : file_(std::move(fd), std::move(path)) {}
 
 void PosixTextFile::WriteTextString(const std::string& text) {
     file_.WriteBlock(std::span<const std::uint8_t>(

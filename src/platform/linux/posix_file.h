@@ -67,8 +67,8 @@ private:
     std::string path_;
     std::vector<std::uint8_t> buffer_;
     Mode mode_ = Mode::Idle;
-    std::size_t begin_ = 0;  // reading: next unread byte in buffer_
-    std::size_t end_ = 0;    // reading: bytes valid; writing: bytes pending
+    std::size_t begin_ = 0;      // reading: next unread byte in buffer_
+    std::size_t end_ = 0;        // reading: bytes valid; writing: bytes pending
     std::int64_t position_ = 0;  // the logical position in the file
 };
 

@@ -24,7 +24,7 @@ bool IsExecutableFile(const std::string& path) {
 }
 
 class SpawnActions {
-  public:
+public:
     SpawnActions() { ok_ = ::posix_spawn_file_actions_init(&actions_) == 0; }
     ~SpawnActions() {
         if (ok_) ::posix_spawn_file_actions_destroy(&actions_);
@@ -41,7 +41,7 @@ class SpawnActions {
     }
     const posix_spawn_file_actions_t* Get() const { return &actions_; }
 
-  private:
+private:
     posix_spawn_file_actions_t actions_{};
     bool ok_ = false;
 };

@@ -24,14 +24,14 @@ inline constexpr const char* kTornavelMimePackage = "tornavel.xml";
 inline constexpr const char* kTornavelIconName = "tornavel";
 
 class XdgRegistry final : public Registry {
-  public:
+public:
     XdgRegistry() = default;
     void RegistryOpenKey(const std::string& path, bool create) override;
     void RegistryWriteDefault(const std::string& value) override;
     void RegistryCloseKey() override;
     void RegistryRelease() override;
 
-  private:
+private:
     // Key paths in capitals (keys match in any letter case) -> default value.
     std::map<std::string, std::string> values_;
     std::string openKey_;

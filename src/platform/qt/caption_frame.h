@@ -8,10 +8,10 @@
 namespace tornavel::qt {
 
 class CaptionFrame final : public QGroupBox {
-  public:
+public:
     CaptionFrame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

@@ -10,16 +10,16 @@ class QEvent;
 namespace tornavel::qt {
 
 class EventHook final : public QObject {
-  public:
+public:
     // Return true from the function to swallow the event.
     using Function = std::function<bool(QEvent*)>;
     // Installs itself on watched and lives as its child.
     static EventHook* Install(QObject* watched, Function function);
 
-  protected:
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-  private:
+private:
     EventHook(QObject* parent, Function function);
     Function function_;
 };

@@ -23,7 +23,7 @@ struct CaptionRoom;
 std::vector<CaptionRoom> CaptionRooms(TForm1& form, double scale);
 
 class MainWindow final : public QWidget {
-  public:
+public:
     explicit MainWindow(TForm1& form);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
@@ -49,13 +49,13 @@ class MainWindow final : public QWidget {
     // How often the first activation was passed to the model (once at most).
     int FirstActivations() const { return firstActivations_; }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-  private:
+private:
     QWidget* Build(Control& control, QWidget* parent);
     QWidget* BuildContainer(Container& container, QWidget* parent);
     QWidget* BuildLabel(Label& label, QWidget* parent);

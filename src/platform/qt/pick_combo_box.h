@@ -8,18 +8,18 @@
 namespace tornavel::qt {
 
 class PickComboBox final : public QComboBox {
-  public:
+public:
     explicit PickComboBox(QWidget* parent);
     // True once after the user picked; false for any other activation.
     bool TakeUserPick();
 
     void hidePopup() override;
 
-  protected:
+protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
-  private:
+private:
     void MarkPick();
     bool userPick_ = false;
 };

@@ -10,16 +10,16 @@
 namespace tornavel::qt {
 
 class SpinEditWidget final : public QWidget {
-  public:
+public:
     explicit SpinEditWidget(QWidget* parent);
     QLineEdit* Edit() const { return edit_; }
     QToolButton* UpButton() const { return up_; }
     QToolButton* DownButton() const { return down_; }
 
-  protected:
+protected:
     void resizeEvent(QResizeEvent* event) override;
 
-  private:
+private:
     QLineEdit* edit_;
     QToolButton* up_;
     QToolButton* down_;

@@ -8,24 +8,24 @@
 namespace tornavel::qt {
 
 class FixedTabBar final : public QTabBar {
-  public:
+public:
     explicit FixedTabBar(QWidget* parent);
     void SetTabSize(QSize size);
 
-  protected:
+protected:
     QSize tabSizeHint(int index) const override;
     QSize minimumTabSizeHint(int index) const override;
 
-  private:
+private:
     QSize tabSize_;
 };
 
 class PageTabWidget final : public QTabWidget {
-  public:
+public:
     explicit PageTabWidget(QWidget* parent);
     FixedTabBar* Bar() const { return bar_; }
 
-  private:
+private:
     FixedTabBar* bar_;
 };
 

@@ -20,17 +20,17 @@ namespace {
 // A message box that can tell a click or Escape from closing it by its
 // frame: closing must answer Cancel even where the box has no Cancel button.
 class ProgramMessageBox final : public QMessageBox {
-  public:
+public:
     using QMessageBox::QMessageBox;
     bool ClosedByFrame() const { return closedByFrame_; }
 
-  protected:
+protected:
     void closeEvent(QCloseEvent* event) override {
         closedByFrame_ = true;
         QMessageBox::closeEvent(event);
     }
 
-  private:
+private:
     bool closedByFrame_ = false;
 };
 

@@ -12,7 +12,7 @@
 namespace tornavel::qt {
 
 class QtWindowSystem final : public WindowSystem {
-  public:
+public:
     // Boxes and dialogs belong to this window; RepaintNow draws it.
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
 
@@ -27,13 +27,13 @@ class QtWindowSystem final : public WindowSystem {
     // is entered at most this often so that the copy stays fast.
     static constexpr int kPumpIntervalMs = 20;
 
-  private:
+private:
     QPointer<QWidget> mainWindow_;
     QElapsedTimer sinceLastPump_;
 };
 
 class QtShell final : public Shell {
-  public:
+public:
     void OpenWithShell(const std::string& verb, const std::string& document) override;
 };
 
