@@ -65,3 +65,23 @@ report() {
 echo "medians of $runs runs, $(nproc) cores, $(uname -r)"
 report split_tornavel split_coreutils split
 report merge_tornavel merge_cat merge
+
+# The same split through the window (Qt, offscreen), against the CLI.
+gui=$(dirname "$cli")/tornavel-gui-bench
+if [ -x "$gui" ]; then
+    : > "$work/gui_split"; : > "$work/gui_stall"; : > "$work/cli_split"
+    for ((i = 1; i <= runs; i++)); do
+        rm -f "$work"/t/*
+        QT_QPA_PLATFORM=offscreen "$gui" "$src" "$work/t" "$piece" > "$work/gui.out" 2>/dev/null
+        cut -d' ' -f1 "$work/gui.out" >> "$work/gui_split"
+        cut -d' ' -f2 "$work/gui.out" >> "$work/gui_stall"
+        rm -f "$work"/t/*
+        measure cli_split "$cli" split "$src" -o "$work/t" -s "$piece" -q --force
+    done
+    (cd "$work/c" && for f in big.bin.*; do cmp -s "$f" "$work/t/$f" || { echo "window piece $f differs" >&2; exit 1; }; done)
+    g=$(median < "$work/gui_split")
+    t=$(cut -d' ' -f1 "$work/cli_split" | median)
+    s=$(peak < "$work/gui_stall")
+    awk -v g="$g" -v t="$t" -v s="$s" 'BEGIN {
+        printf "window split %.2f s  tornavel-cli %.2f s  ratio %.2f  longest event-loop stall %d ms\n", g, t, g / t, s }'
+fi
