@@ -27,6 +27,7 @@ public:
     std::int32_t GetFilePosition() override { return static_cast<std::int32_t>(pos_); }
     std::int32_t GetFileLength() override { return static_cast<std::int32_t>(bytes_.size()); }
     bool IsAtFileEnd() override { return pos_ >= bytes_.size(); }
+    void Flush() override {}
     void Close() override {}
     const std::string& Path() const override { return path_; }
     std::size_t Position() const { return pos_; }

@@ -42,7 +42,7 @@ public:
     // failed write shows now (before a piece is erased or success is
     // reported) rather than at the close. A file without a buffer of its
     // own has nothing to hand on.
-    virtual void Flush() {}
+    virtual void Flush() = 0;
     virtual void Close() = 0;
     virtual const std::string& Path() const = 0;
 };

@@ -9,8 +9,8 @@
 #include "merge/info_reader.h"
 #include "platform/errors.h"
 #include "platform/linux/linux_platform.h"
+#include "support/fault_file_system.h"
 #include "support/form_fixture.h"
-#include "support/merge_fault_fs.h"
 #include "support/merge_sets.h"
 #include "support/temp_dir.h"
 
@@ -310,7 +310,7 @@ TEST_F(MergeSourceTest, StartUpLeavesTheBoxesEmptyWithoutAFile) {
 TEST(MergeSourceRelease, AFailedReadClosesTheFile) {
     TempDir dir;
     headless::HeadlessPlatform os;
-    MergeFaultFileSystem files(os.files);
+    FaultFileSystem files(os.files);
     Platform platform{os.platform.paths,    files,
                       os.platform.ui,       os.platform.shell,
                       os.platform.registry, os.platform.settings,

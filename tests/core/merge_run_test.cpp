@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "support/fault_file_system.h"
 #include "support/form_fixture.h"
-#include "support/merge_fault_fs.h"
 #include "support/merge_sets.h"
 #include "support/temp_dir.h"
 
@@ -583,7 +583,7 @@ protected:
     }
     void MergeWithFaults() { faultForm->UserClick(faultForm->BitBtnMergeFiles); }
 
-    MergeFaultFileSystem faultFiles{os.files};
+    FaultFileSystem faultFiles{os.files};
     Platform faultPlatform{os.platform.paths,  faultFiles,           os.platform.ui,
                            os.platform.shell,  os.platform.registry, os.platform.settings,
                            os.platform.process};
@@ -591,7 +591,7 @@ protected:
 };
 
 TEST_F(MergeFaultTest, AShortWriteIsDiskFullAndKeepsThePiece) {
-    faultFiles.faults.shortWriteAfter = 145750 + 1000;  // inside piece 2
+    faultFiles.createdBytesLimit = 145750 + 1000;  // inside piece 2
     faultForm->CBDeleteSplitFiles.SetChecked(true);
     faultForm->CBBeginEnd2.SetChecked(true);
     MergeWithFaults();
@@ -607,7 +607,7 @@ TEST_F(MergeFaultTest, AShortWriteIsDiskFullAndKeepsThePiece) {
 }
 
 TEST_F(MergeFaultTest, ADeferredWriteErrorStopsTheErase) {
-    faultFiles.faults.failFlush = true;
+    faultFiles.failFlushOfCreated = true;
     faultForm->CBDeleteSplitFiles.SetChecked(true);
     MergeWithFaults();
     ASSERT_EQ(os.ui.boxes.size(), 1u);
@@ -619,7 +619,7 @@ TEST_F(MergeFaultTest, ADeferredWriteErrorStopsTheErase) {
 }
 
 TEST_F(MergeFaultTest, ADeferredWriteErrorComesBeforeSuccessIsAnnounced) {
-    faultFiles.faults.failFlush = true;
+    faultFiles.failFlushOfCreated = true;
     faultForm->CBBeginEnd2.SetChecked(true);
     MergeWithFaults();
     ASSERT_EQ(os.ui.boxes.size(), 2u);
@@ -635,14 +635,14 @@ TEST_F(MergeFaultTest, EveryEndReleasesTheFilesAndTheButton) {
     const std::string third = ReadFile(Piece(3));
     const std::vector<End> ends = {
         {"success", [] {}},
-        {"unreadable piece", [&] { faultFiles.faults.refuseOpenOf = Piece(2); }},
+        {"unreadable piece", [&] { faultFiles.deniedPaths = {Piece(2)}; }},
         {"missing piece",
          [&] {
-             faultFiles.faults.refuseOpenOf.clear();
+             faultFiles.deniedPaths.clear();
              ::unlink(Piece(3).c_str());
          }},
         {"size error", [&] { WriteFile(Piece(3), third.substr(1)); }},
-        {"short write", [&] { faultFiles.faults.shortWriteAfter = 10; }},
+        {"short write", [&] { faultFiles.createdBytesLimit = 10; }},
     };
     for (const End& end : ends) {
         end.arrange();
