@@ -15,6 +15,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace tornavel::testing {
 
 namespace {
@@ -182,6 +184,24 @@ std::int64_t SizeOf(const std::string& path) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     return ec ? -1 : static_cast<std::int64_t>(size);
+}
+
+std::string ReadLarge(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    in.seekg(0, std::ios::end);
+    std::string bytes(static_cast<std::size_t>(in.tellg()), '\0');
+    in.seekg(0);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+std::string LargePattern(std::size_t n, std::uint32_t seed) {
+    const std::string period = PatternBytes(1024 * 1024 + 13, seed);
+    std::string out;
+    out.reserve(n);
+    while (out.size() < n) out.append(period, 0, std::min(period.size(), n - out.size()));
+    return out;
 }
 
 std::string Slice(const std::string& data, std::int64_t pieceSize, std::int64_t n) {

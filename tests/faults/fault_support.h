@@ -82,6 +82,12 @@ private:
 // The size of a file, -1 when it is not there.
 std::int64_t SizeOf(const std::string& path);
 
+// A whole file at once (quick for files of hundreds of megabytes).
+std::string ReadLarge(const std::string& path);
+// n bytes of a pattern with a period of a little over 1 MiB, so that no two
+// pieces of a usual size are alike; quick to make at any size.
+std::string LargePattern(std::size_t n, std::uint32_t seed);
+
 // What split -b pieceSize would give: the n-th slice (from 1) of data.
 std::string Slice(const std::string& data, std::int64_t pieceSize, std::int64_t n);
 
