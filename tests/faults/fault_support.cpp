@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,9 +126,11 @@ ProgramEnd RunProgram(const std::vector<std::string>& argv) {
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) ExecChild(argv, out, err, false);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    struct rusage usage {};
+    while (::wait4(pid, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     ProgramEnd end = FromStatus(status);
+    end.peakMemoryKb = usage.ru_maxrss;
     end.out = Slurp(out);
     end.err = Slurp(err);
     std::filesystem::remove(out);

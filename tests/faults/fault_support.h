@@ -48,6 +48,7 @@ private:
 struct ProgramEnd {
     int exitCode = -1;  // -1 when it ended by a signal
     int signal = 0;
+    long peakMemoryKb = 0;  // the largest resident size it reached
     std::string out;
     std::string err;
 };
