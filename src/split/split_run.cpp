@@ -121,9 +121,9 @@ void SplitRun::Execute() {
     // its end, every byte read written) and the information file records
     // that many bytes: a source that shrank or grew after it was measured
     // gives a set whose merge cannot give it back.
-    const bool whole =
-        source_->IsAtFileEnd() && bytesWritten_ == std::int64_t{source_->GetFileLength()} &&
-        (!recordedSize_ || bytesWritten_ == std::int64_t{*recordedSize_});
+    const bool whole = source_->IsAtFileEnd() &&
+                       bytesWritten_ == std::int64_t{source_->GetFileLength()} &&
+                       (!recordedSize_ || bytesWritten_ == std::int64_t{*recordedSize_});
 
     if (whole && !Suppressed() && form_.CBBeginEnd.Checked()) {
         Show("Splitting performed successfully!", BoxKind::Information, BoxButtons::Ok);

@@ -140,10 +140,11 @@ TEST_F(SplitSafety, ASourceThatChangedIsNoSuccess) {
         Tick(form->CBBeginEnd, true);
         WriteFile(source, PatternBytes(c.now, 3));
         Split();
-        EXPECT_EQ(Boxes(), (std::vector<std::string>{
-                               "Now splitting " + source + " in " + std::to_string(c.pieces) + " pieces",
-                               "File " + source + " changed while it was split! The pieces "
-                               "don't match it."}));
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Now splitting " + source + " in " +
+                                                         std::to_string(c.pieces) + " pieces",
+                                                     "File " + source +
+                                                         " changed while it was split! The pieces "
+                                                         "don't match it."}));
         EXPECT_FALSE(form->LastRunCompleted);
         EXPECT_TRUE(Exists(source));
     }

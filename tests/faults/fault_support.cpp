@@ -215,7 +215,8 @@ std::string Slice(const std::string& data, std::int64_t pieceSize, std::int64_t 
 
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
     if (actual == expected) return ::testing::AssertionSuccess();
-    const auto [a, e] = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
+    const auto [a, e] =
+        std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end());
     return ::testing::AssertionFailure()
            << actual.size() << " bytes where " << expected.size()
            << " were expected; the first difference at byte " << (a - actual.begin());
@@ -228,7 +229,8 @@ std::vector<std::pair<std::string, std::string>> Snapshot(const std::string& fol
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
         const std::string path = it->path().string();
         if (it->is_symlink()) {
-            entries.emplace_back(path, "<link>" + std::filesystem::read_symlink(it->path()).string());
+            entries.emplace_back(path,
+                                 "<link>" + std::filesystem::read_symlink(it->path()).string());
         } else if (it->is_directory()) {
             entries.emplace_back(path, "<dir>");
         } else {

@@ -134,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         InfoCase{"plain", "movie.avi", "3000", "2", ""},
         InfoCase{"hexadecimal_numbers", "movie.avi", "0xBB8", "$2", ""},
-        InfoCase{"size_beyond_32_bits", "movie.avi", "4294967296", "2",
-                 NotANumber("4294967296")},
+        InfoCase{"size_beyond_32_bits", "movie.avi", "4294967296", "2", NotANumber("4294967296")},
         InfoCase{"size_with_words", "movie.avi", "3000 bytes", "2", NotANumber("3000 bytes")},
         InfoCase{"count_zero", "movie.avi", "3000", "0", "Nothing to merge: the piece count is 0!"},
         InfoCase{"count_negative", "movie.avi", "3000", "-1",
@@ -149,8 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         InfoCase{"name_empty", "", "3000", "2", "'' is not a valid file name."},
         InfoCase{"name_control_characters", "a\nb\rc\x01\x7f.bin", "3000", "2", ""},
         InfoCase{"name_invalid_utf8", "\xff\xfe\xc3(.bin", "3000", "2", ""},
-        InfoCase{"name_too_long", std::string(300, 'n') + ".bin", "3000", "2",
-                 "Invalid filename."},
+        InfoCase{"name_too_long", std::string(300, 'n') + ".bin", "3000", "2", "Invalid filename."},
         InfoCase{"name_at_the_field_bound", std::string(kMaxInfoFieldLength - 4, 'n') + ".bin",
                  "3000", "2", "Invalid filename."}),
     [](const ::testing::TestParamInfo<InfoCase>& c) { return std::string(c.param.title); });
@@ -178,8 +176,13 @@ TEST_F(HostileInfo, AFieldOfMegabytesIsRefusedAtTheBound) {
     for (const std::string& bytes :
          {"TVL" + std::string(3 * 1024 * 1024, 'n') + '\0' + "3000" + '\0' + "2" + '\0',
           "TVLmovie.avi\0"s + std::string(3 * 1024 * 1024, '7') + '\0' + "2" + '\0',
-          "TVLmovie.avi\0" "3000\0"s + std::string(3 * 1024 * 1024, '1'),
-          "TVLmovie.avi\0" "3000\0" "2\0"s + std::string(3 * 1024 * 1024, 'v')}) {
+          "TVLmovie.avi\0"
+          "3000\0"s +
+              std::string(3 * 1024 * 1024, '1'),
+          "TVLmovie.avi\0"
+          "3000\0"
+          "2\0"s +
+              std::string(3 * 1024 * 1024, 'v')}) {
         WriteFile(info, bytes);
         const auto before = Outside();
         const std::vector<std::string> boxes = ReadAndMerge();

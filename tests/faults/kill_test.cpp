@@ -63,8 +63,8 @@ TEST_F(Killed, ASplitLeavesTheSourceAndEveryFinishedPieceWhole) {
     WriteFile(source, data);
     const std::string out = big + "out/";
     std::filesystem::create_directories(out);
-    Child child({cli, "split", source, "-o", out, "-s", std::to_string(kPiece),
-                 "--delete-original", "-q", "--force"});
+    Child child({cli, "split", source, "-o", out, "-s", std::to_string(kPiece), "--delete-original",
+                 "-q", "--force"});
     ASSERT_TRUE(WaitFor(child, PieceName(out + "movie.avi", 3)))
         << "the split ended before its third piece";
     const ProgramEnd end = child.Kill();
@@ -130,21 +130,31 @@ TEST(KilledSettingsWriter, TheSettingsFileIsAlwaysTheOldOrTheNewOne) {
     const std::string path = dir / "config/tornavel/Tornavel.ini";
     const std::string first = SettingsWriterContent(0);
     const std::string second = SettingsWriterContent(1);
+    // An old file to begin with, as after an earlier run.
+    std::filesystem::create_directories(dir / "config/tornavel");
+    WriteFile(path, first);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delay(0, 15000);
-    int killedWhileWriting = 0;
+    std::uniform_int_distribution<int> delay(0, 20000);
+    std::string previous = first;
+    int changes = 0;
     for (int round = 0; round < 60; ++round) {
         Child child({writer, path});
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         const ProgramEnd end = child.Kill();
         ASSERT_EQ(end.signal, SIGKILL) << "the writer stopped on its own: " << end.exitCode;
-        if (!Exists(path)) continue;  // killed before its first file was in place
-        ++killedWhileWriting;
         const std::string now = ReadLarge(path);
         ASSERT_TRUE(now == first || now == second)
             << "round " << round << ": a settings file of " << now.size() << " bytes";
+        if (now != previous) ++changes;
+        previous = now;
     }
-    EXPECT_GT(killedWhileWriting, 30);
+    // The kills fell while the file was being replaced, not only between
+    // writes: each such kill leaves the new file's draft beside it.
+    int drafts = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "config/tornavel")) {
+        if (e.path().filename().string().rfind("Tornavel.ini.", 0) == 0) ++drafts;
+    }
+    EXPECT_GT(drafts + changes, 10) << drafts << " drafts, " << changes << " changes";
 }
 
 }  // namespace

@@ -28,17 +28,13 @@ protected:
     // tornavel-cli with every read of path failing with EIO from the
     // when-th on.
     ProgramEnd RunFailingReads(const std::string& path, int when, std::vector<std::string> args) {
-        std::vector<std::string> argv = {strace,
-                                         "-f",
-                                         "-o",
-                                         "/dev/null",
-                                         "-P",
-                                         path,
-                                         "-e",
-                                         "trace=read",
-                                         "-e",
-                                         "inject=read:error=EIO:when=" + std::to_string(when) + "+",
-                                         cli};
+        std::vector<std::string> argv = {
+            strace, "-f",
+            "-o",   "/dev/null",
+            "-P",   path,
+            "-e",   "trace=read",
+            "-e",   "inject=read:error=EIO:when=" + std::to_string(when) + "+",
+            cli};
         argv.insert(argv.end(), args.begin(), args.end());
         return RunProgram(argv);
     }

@@ -10,8 +10,8 @@ namespace tornavel::testing {
 inline std::string SettingsWriterContent(int which) {
     std::string text = "[Split]\nLastFile=/home/user/version-" + std::to_string(which) + ".bin\n";
     for (int i = 0; i < 4000; ++i) {
-        text += "Key" + std::to_string(i) + "=" + std::to_string(which) + std::string(40, 'x') +
-                "\n";
+        text +=
+            "Key" + std::to_string(i) + "=" + std::to_string(which) + std::string(40, 'x') + "\n";
     }
     return text + "[Main]\nEnd=" + std::to_string(which) + "\n";
 }

@@ -159,12 +159,11 @@ TEST_P(SourceChangedDuringSplit, IsNoSuccessAndTheSourceStays) {
     EXPECT_TRUE(SameBytes(ReadFile(source), now));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, SourceChangedDuringSplit,
-                         ::testing::Values(SourceChange{"shrank", 1000000},
-                                           SourceChange{"emptied", 0},
-                                           SourceChange{"grew", 3500000},
-                                           SourceChange{"grew_by_a_byte", 3000001}),
-                         [](const ::testing::TestParamInfo<SourceChange>& c) { return std::string(c.param.title); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SourceChangedDuringSplit,
+    ::testing::Values(SourceChange{"shrank", 1000000}, SourceChange{"emptied", 0},
+                      SourceChange{"grew", 3500000}, SourceChange{"grew_by_a_byte", 3000001}),
+    [](const ::testing::TestParamInfo<SourceChange>& c) { return std::string(c.param.title); });
 
 }  // namespace
 }  // namespace tornavel::testing
