@@ -121,10 +121,20 @@ TEST_F(Killed, AMergeLeavesEveryPieceOrItsBytesInTheOutput) {
     EXPECT_TRUE(Exists(s.infoPath));
 }
 
+// New settings files not yet renamed into place.
+int CountDrafts(const std::string& folder) {
+    int drafts = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+        if (e.path().filename().string().rfind("Tornavel.ini.", 0) == 0) ++drafts;
+    }
+    return drafts;
+}
+
 TEST(KilledSettingsWriter, TheSettingsFileIsAlwaysTheOldOrTheNewOne) {
-    const char* writer = std::getenv("TORNAVEL_SETTINGS_WRITER");
-    if (writer == nullptr || !Exists(writer)) {
-        GTEST_SKIP() << "tornavel_settings_writer not built (TORNAVEL_SETTINGS_WRITER unset)";
+    const std::string cli = CliPath();
+    const std::string writer = cli.substr(0, cli.rfind('/') + 1) + "tornavel_settings_writer";
+    if (cli.empty() || !Exists(writer)) {
+        GTEST_SKIP() << "tornavel_settings_writer not built beside tornavel-cli";
     }
     TempDir dir;
     const std::string path = dir / "config/tornavel/Tornavel.ini";
@@ -134,11 +144,19 @@ TEST(KilledSettingsWriter, TheSettingsFileIsAlwaysTheOldOrTheNewOne) {
     std::filesystem::create_directories(dir / "config/tornavel");
     WriteFile(path, first);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> delay(0, 20000);
+    std::uniform_int_distribution<int> delay(0, 10000);
     std::string previous = first;
     int changes = 0;
+    int draftsBefore = 0;
     for (int round = 0; round < 60; ++round) {
         Child child({writer, path});
+        // From the moment the writer has begun its first new file (a draft
+        // beside the old one), then a little while longer.
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (CountDrafts(dir / "config/tornavel") == draftsBefore && child.Running() &&
+               std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(50us);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         const ProgramEnd end = child.Kill();
         ASSERT_EQ(end.signal, SIGKILL) << "the writer stopped on its own: " << end.exitCode;
@@ -147,13 +165,11 @@ TEST(KilledSettingsWriter, TheSettingsFileIsAlwaysTheOldOrTheNewOne) {
             << "round " << round << ": a settings file of " << now.size() << " bytes";
         if (now != previous) ++changes;
         previous = now;
+        draftsBefore = CountDrafts(dir / "config/tornavel");
     }
     // The kills fell while the file was being replaced, not only between
     // writes: each such kill leaves the new file's draft beside it.
-    int drafts = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "config/tornavel")) {
-        if (e.path().filename().string().rfind("Tornavel.ini.", 0) == 0) ++drafts;
-    }
+    const int drafts = CountDrafts(dir / "config/tornavel");
     EXPECT_GT(drafts + changes, 10) << drafts << " drafts, " << changes << " changes";
 }
 

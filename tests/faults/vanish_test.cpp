@@ -128,6 +128,8 @@ struct SourceChange {
     std::int64_t newSize;  // the size another program gives the source
 };
 
+void PrintTo(const SourceChange& c, std::ostream* os) { *os << c.title; }
+
 class SourceChangedDuringSplit : public Vanish,
                                  public ::testing::WithParamInterface<SourceChange> {};
 
