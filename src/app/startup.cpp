@@ -77,7 +77,9 @@ void TForm1::LoadReadme() {
 }
 
 void TForm1::FormResize() {
-    PageControl1.SetTabWidth((bounds_.width - kTabWidthMargin) / kTabCount);
+    // Any width may come from the settings file: the sum must not overflow.
+    PageControl1.SetTabWidth(
+        static_cast<int>((std::int64_t{bounds_.width} - kTabWidthMargin) / kTabCount));
 }
 
 void TForm1::PageControl1Change() {

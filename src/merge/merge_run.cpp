@@ -108,6 +108,15 @@ void MergeRun::RefuseOutputOverInputs(const std::string& output) {
 bool MergeRun::CreateOutput(const std::string& output) {
     if (files_.FileIsPresent(output)) {
         RefuseOutputOverInputs(output);
+        // An existing output may hold the only copy of pieces that an earlier
+        // run merged and erased before it failed: it is emptied only for a
+        // set whose first piece is there to merge again.
+        const std::string first =
+            MergePiecePath(f_.Paths(), f_.FilnamnEdit2.Text(), f_.MergeOrigName, 1);
+        if (!files_.FileIsPresent(first)) {
+            EndAtMissingPiece(first);
+            return false;
+        }
         if (!Suppressed() && f_.CBOverwrite2.Checked()) {
             const int answer =
                 f_.ShowMessageBox("Output file " + output + " already exists! Overwrite?",
@@ -134,8 +143,10 @@ void MergeRun::EndAtMissingPiece(const std::string& piece) {
                           BoxButtons::Ok);
     }
     // What was copied stays; the output is closed so that it is complete on disk.
-    output_->Close();
-    output_.reset();
+    if (output_) {
+        output_->Close();
+        output_.reset();
+    }
     f_.ProgressBar2.SetPosition(0);
 }
 

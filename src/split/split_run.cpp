@@ -117,14 +117,17 @@ void SplitRun::Execute() {
         ClosePiece();
     }
 
-    if (!Suppressed() && form_.CBBeginEnd.Checked()) {
+    // The set holds the source only when the pieces hold all of it (read to
+    // its end, every byte read written) and the information file records
+    // that many bytes: a source that shrank or grew after it was measured
+    // gives a set whose merge cannot give it back.
+    const bool whole = source_->IsAtFileEnd() &&
+                       bytesWritten_ == std::int64_t{source_->GetFileLength()} &&
+                       (!recordedSize_ || bytesWritten_ == std::int64_t{*recordedSize_});
+
+    if (whole && !Suppressed() && form_.CBBeginEnd.Checked()) {
         Show("Splitting performed successfully!", BoxKind::Information, BoxButtons::Ok);
     }
-
-    // The source may be erased only when the pieces hold all of it: read to
-    // its end, and every byte read written.
-    const bool whole =
-        source_->IsAtFileEnd() && bytesWritten_ == std::int64_t{source_->GetFileLength()};
     source_->Close();
     source_.reset();
 
@@ -135,8 +138,10 @@ void SplitRun::Execute() {
             Show("Original file kept: the pieces don't hold all of it!", BoxKind::Error,
                  BoxButtons::Ok);
         }
+    } else if (!whole && !Suppressed()) {
+        Show("File " + sourcePath_ + " changed while it was split! The pieces don't match it.",
+             BoxKind::Error, BoxButtons::Ok);
     }
-    // A set that does not hold the source as it now is is no success.
     form_.LastRunCompleted = whole;
 }
 
@@ -253,6 +258,7 @@ bool SplitRun::WriteSmallFiles(const std::string& dir, const Plan& plan) {
     const std::string name = form_.Paths().NamePartOf(form_.FilnamnEdit.Text());
     const std::string info = InfoFilePath(form_.Paths(), dir, name);
     if (RefuseOverSource(info)) return false;
+    recordedSize_ = form_.SplitSourceSize;
     form_.WriteInfoFile(info, plan.remainder, plan.fullPieces);
     NoteWritten(info);
     if (form_.CBCreateBatch.Checked()) {

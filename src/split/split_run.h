@@ -74,6 +74,9 @@ private:
     std::optional<FileIdentity> sourceId_;
     std::vector<FileIdentity> written_;
     std::int64_t bytesWritten_ = 0;
+    // The size that the information file records; none when the set has no
+    // information file (one short piece).
+    std::optional<std::int32_t> recordedSize_;
     std::array<std::uint8_t, kBlockSize> buffer_{};
 };
 

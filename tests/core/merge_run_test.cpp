@@ -207,6 +207,29 @@ TEST_F(MergeWorkedSet, DeleteErasesEveryPieceOfAWholeMerge) {
     EXPECT_TRUE(Exists(set.infoPath));
 }
 
+TEST_F(MergeWorkedSet, ARetryAfterErasedPiecesLeavesTheOutputThatHoldsThem) {
+    // A run with "Delete pieces when done" ended at piece 3: pieces 1 and 2
+    // live on only in the output. Running again, with or without the
+    // overwrite question, must not empty it.
+    ::unlink(Piece(3).c_str());
+    Tick(form->CBDeleteSplitFiles, true);
+    Merge();
+    const std::string partial = ReadFile(out + "movie.avi");
+    ASSERT_EQ(partial, set.original.substr(0, 2 * 145750));
+    for (const bool ask : {true, false}) {
+        os.ui.boxes.clear();
+        Tick(form->CBOverwrite2, ask);
+        os.ui.boxAnswers.push_back(kIdYes);
+        Merge();
+        EXPECT_EQ(ReadFile(out + "movie.avi"), partial);
+        EXPECT_EQ(os.ui.BoxTexts(),
+                  std::vector<std::string>{"Couldn't find file " + Piece(1) + ". Aborting."});
+        EXPECT_FALSE(form->LastRunCompleted);
+        EXPECT_TRUE(form->BitBtnMergeFiles.Enabled());
+        os.ui.boxAnswers.clear();
+    }
+}
+
 TEST_F(MergeWorkedSet, InformationFileMovedWithoutItsPieces) {
     const std::string elsewhere = dir / "elsewhere/";
     ASSERT_EQ(::mkdir(elsewhere.c_str(), 0755), 0);

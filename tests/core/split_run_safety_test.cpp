@@ -105,13 +105,55 @@ TEST_F(SplitSafety, TheSourceIsErasedOnlyWhenThePiecesHoldAllOfIt) {
               std::vector<std::string>{"Original file kept: the pieces don't hold all of it!"});
 }
 
-TEST_F(SplitSafety, WithARemainderAGrownSourceIsSplitWholeAndErased) {
+TEST_F(SplitSafety, WithARemainderAGrownSourceIsSplitWholeButKept) {
     Prepare(5000, "2048");
     Tick(form->CBDeleteOrgFile, true);
     WriteFile(source, data + "tail");
     Split();
     EXPECT_EQ(ReadFile(out + "movie.avi.003"), data.substr(4096) + "tail");
-    EXPECT_FALSE(Exists(source));
+    // The information file records the size as measured, so the set would
+    // merge to a file of the wrong size: the source stays.
+    EXPECT_EQ(ReadFile(source), data + "tail");
+    EXPECT_EQ(Boxes(),
+              std::vector<std::string>{"Original file kept: the pieces don't hold all of it!"});
+    EXPECT_FALSE(form->LastRunCompleted);
+}
+
+TEST_F(SplitSafety, ASourceThatChangedIsNoSuccess) {
+    struct Case {
+        const char* title;
+        std::size_t measured;
+        std::string pieceSize;
+        std::size_t now;
+        int pieces;
+    };
+    const Case cases[] = {
+        {"shrank, with a remainder", 5000, "2048", 3000, 3},
+        {"shrank, whole pieces", 4096, "2048", 2100, 2},
+        {"grew, with a remainder", 5000, "2048", 6000, 3},
+        {"grew, whole pieces", 4096, "2048", 4100, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        os.ui.boxes.clear();
+        Prepare(c.measured, c.pieceSize);
+        Tick(form->CBBeginEnd, true);
+        WriteFile(source, PatternBytes(c.now, 3));
+        Split();
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Now splitting " + source + " in " +
+                                                         std::to_string(c.pieces) + " pieces",
+                                                     "File " + source +
+                                                         " changed while it was split! The pieces "
+                                                         "don't match it."}));
+        EXPECT_FALSE(form->LastRunCompleted);
+        EXPECT_TRUE(Exists(source));
+    }
+    // Unchanged, the same run is a success.
+    Prepare(5000, "2048");
+    Tick(form->CBBeginEnd, true);
+    Split();
+    EXPECT_EQ(Boxes().back(), "Splitting performed successfully!");
+    EXPECT_TRUE(form->LastRunCompleted);
 }
 
 TEST_F(SplitSafety, TheWipeEmptiesAFloppyButKeepsWhatThisRunNeeds) {
