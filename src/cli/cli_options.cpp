@@ -52,15 +52,15 @@ std::optional<std::int32_t> ParseSize(const std::string& text) {
     } else if (suffix == "K") {
         unit = 1024;
     } else if (suffix == "M") {
-        unit = 1024 * 1024;
+        unit = std::uint64_t{1024} * 1024;
     } else if (suffix == "G") {
-        unit = 1024 * 1024 * 1024;
+        unit = std::uint64_t{1024} * 1024 * 1024;
     } else if (suffix == "KB") {
         unit = 1000;
     } else if (suffix == "MB") {
-        unit = 1000 * 1000;
+        unit = std::uint64_t{1000} * 1000;
     } else if (suffix == "GB") {
-        unit = 1000 * 1000 * 1000;
+        unit = std::uint64_t{1000} * 1000 * 1000;
     } else {
         return std::nullopt;
     }

@@ -18,7 +18,7 @@ namespace tornavel {
 
 // No name or number comes near this; a longer field means a damaged or
 // crafted file, and reading on would only fill memory.
-inline constexpr std::size_t kMaxInfoFieldLength = 64 * 1024;
+inline constexpr std::size_t kMaxInfoFieldLength = std::size_t{64} * 1024;
 
 // A field of an information file ran past kMaxInfoFieldLength.
 class InfoFieldTooLongError : public TornavelError {

@@ -92,7 +92,7 @@ std::string LinuxFileSystem::ReadWholeFile(const std::string& path) {
     if (fd < 0) ThrowErrno(errno, path);
     PosixBlockFile file(UniqueFd(fd), path);
     std::string text;
-    std::vector<std::uint8_t> chunk(64 * 1024);
+    std::vector<std::uint8_t> chunk(std::size_t{64} * 1024);
     for (;;) {
         const std::int32_t n = file.ReadBlock(chunk);
         if (n <= 0) break;
@@ -132,7 +132,9 @@ std::vector<DirectoryEntry> LinuxFileSystem::ScanDirectory(const std::string& di
         }
         const std::string name = e->d_name;
         if (name == "." || name == "..") continue;
-        const std::string full = base.back() == '/' ? base + name : base + "/" + name;
+        std::string full = base;
+        if (full.back() != '/') full += '/';
+        full += name;
         struct stat st {};
         // A name that vanished meanwhile is reported as a file; erasing it
         // then reports the loss.

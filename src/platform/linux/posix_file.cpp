@@ -40,9 +40,8 @@ int IoCodeFromErrno(int err) {
             return 80;
         case EINVAL:
             return 87;
-        case EIO:
-            return 1117;
         default:
+            // EIO and whatever else: the code of a device that failed.
             return 1117;
     }
 }

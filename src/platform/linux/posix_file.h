@@ -40,7 +40,7 @@ private:
 
 class PosixBlockFile final : public BlockFile {
 public:
-    static constexpr std::size_t kBufferSize = 256 * 1024;
+    static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
 
     PosixBlockFile(UniqueFd fd, std::string path);
     ~PosixBlockFile() override;

@@ -184,7 +184,9 @@ FileTypeAssociation AssociationFromKeys(const std::map<std::string, std::string>
         const std::string verb = shell != keys.end() && !shell->second.empty()
                                      ? ToUpperAscii(shell->second)
                                      : std::string("OPEN");
-        const auto command = keys.find(typeKey + "\\SHELL\\" + verb + "\\COMMAND");
+        std::string commandKey = typeKey;
+        commandKey.append("\\SHELL\\").append(verb).append("\\COMMAND");
+        const auto command = keys.find(commandKey);
         if (typeKey.empty() || command == keys.end()) continue;
 
         FileTypeAssociation association;
