@@ -74,6 +74,29 @@ protected:
     }
     std::vector<std::string> Boxes() const { return os.ui.BoxTexts(); }
 
+    // A started window with a source of size pattern bytes accepted, a piece
+    // size typed (none when empty) and an empty output folder; the source's path.
+    std::string Prepare(std::size_t size, const std::string& pieceSize,
+                        const std::string& name = "movie.avi") {
+        Start();
+        source = MakeSource(size, name);
+        data = ReadFile(source);
+        Accept(source);
+        if (!pieceSize.empty()) TypeSize(pieceSize);
+        out = MakeDir("out");
+        SetOutput(out);
+        return source;
+    }
+    // Every end of a run gives the button back with its caption.
+    void ExpectButtonBack() {
+        EXPECT_TRUE(form->BitBtnSplitFile.Enabled());
+        EXPECT_EQ(form->BitBtnSplitFile.Caption(), "Split File");
+    }
+
+    std::string source;
+    std::string data;
+    std::string out;
+
     FaultFileSystem faults;
     Platform platform;
 };

@@ -35,15 +35,10 @@ private:
 
 class SplitSafety : public SplitTest {
 protected:
+    // As the base does, without disk prompts in the way.
     void Prepare(std::size_t size, const std::string& pieceSize,
                  const std::string& name = "movie.avi") {
-        Start();
-        source = MakeSource(size, name);
-        data = ReadFile(source);
-        Accept(source);
-        TypeSize(pieceSize);
-        out = MakeDir("out");
-        SetOutput(out);
+        SplitTest::Prepare(size, pieceSize, name);
         Tick(form->CBPromptDisk, false);
     }
     // A floppy drive A: mounted in a temporary folder, as the output.
@@ -56,14 +51,6 @@ protected:
         Tick(form->CBWipeDisk, true);
         return floppy;
     }
-    void ExpectButtonBack() {
-        EXPECT_TRUE(form->BitBtnSplitFile.Enabled());
-        EXPECT_EQ(form->BitBtnSplitFile.Caption(), "Split File");
-    }
-
-    std::string source;
-    std::string data;
-    std::string out;
 };
 
 TEST_F(SplitSafety, AShortWriteIsDiskFullAndKeepsTheSource) {

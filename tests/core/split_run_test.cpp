@@ -17,29 +17,7 @@ const std::string kDisk2 = "Insert disk number 2.\rPress OK when done.";
 const std::string kDisk3 = "Insert disk number 3.\rPress OK when done.";
 const std::string kDone = "Splitting performed successfully!";
 
-class SplitRunTest : public SplitTest {
-protected:
-    // A started window with a source accepted and a piece size typed.
-    std::string Prepare(std::size_t size, const std::string& pieceSize,
-                        const std::string& name = "movie.avi") {
-        Start();
-        source = MakeSource(size, name);
-        data = ReadFile(source);
-        Accept(source);
-        if (!pieceSize.empty()) TypeSize(pieceSize);
-        out = MakeDir("out");
-        SetOutput(out);
-        return source;
-    }
-    void ExpectButtonBack() {
-        EXPECT_TRUE(form->BitBtnSplitFile.Enabled());
-        EXPECT_EQ(form->BitBtnSplitFile.Caption(), "Split File");
-    }
-
-    std::string source;
-    std::string data;
-    std::string out;
-};
+using SplitRunTest = SplitTest;
 
 TEST_F(SplitRunTest, TheWorkedExampleByteForByte) {
     Prepare(3000000, "");
