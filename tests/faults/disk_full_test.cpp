@@ -25,21 +25,9 @@ void FillUp(const std::string& folder) {
     ::close(fd);
 }
 
-class DiskFull : public RealFormTest {
+class DiskFull : public MountedOutputTest {
 protected:
-    void SetUp() override {
-        out = MakeDir("out");
-        disk = std::make_unique<TmpfsMount>(out, "size=1m");
-        if (!disk->Mounted()) GTEST_SKIP() << disk->Why();
-        Start();
-    }
-    void TearDown() override {
-        form.reset();
-        disk.reset();
-    }
-
-    std::string out;
-    std::unique_ptr<TmpfsMount> disk;
+    void SetUp() override { Mount("size=1m", false); }
 };
 
 TEST_F(DiskFull, ASplitThatFillsTheDiskKeepsTheSourceAndEveryPiece) {

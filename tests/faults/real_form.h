@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
+#include "faults/fault_support.h"
 #include "support/form_fixture.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +65,27 @@ protected:
         }
         return false;
     }
+};
+
+// A started window whose output folder "out/" is a tmpfs of its own,
+// mounted for the test and unmounted after it; skipped where mounting is
+// refused.
+class MountedOutputTest : public RealFormTest {
+protected:
+    void Mount(const std::string& options, bool readOnly) {
+        out = MakeDir("out");
+        disk = std::make_unique<TmpfsMount>(out, options);
+        if (!disk->Mounted()) GTEST_SKIP() << disk->Why();
+        if (readOnly && !disk->MakeReadOnly()) GTEST_SKIP() << disk->Why();
+        Start();
+    }
+    void TearDown() override {
+        form.reset();
+        disk.reset();
+    }
+
+    std::string out;
+    std::unique_ptr<TmpfsMount> disk;
 };
 
 }  // namespace tornavel::testing

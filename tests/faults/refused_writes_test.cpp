@@ -18,22 +18,9 @@ namespace {
 
 constexpr uid_t kNobody = 65534;
 
-class ReadOnlyOutput : public RealFormTest {
+class ReadOnlyOutput : public MountedOutputTest {
 protected:
-    void SetUp() override {
-        out = MakeDir("out");
-        disk = std::make_unique<TmpfsMount>(out, "size=4m");
-        if (!disk->Mounted()) GTEST_SKIP() << disk->Why();
-        if (!disk->MakeReadOnly()) GTEST_SKIP() << disk->Why();
-        Start();
-    }
-    void TearDown() override {
-        form.reset();
-        disk.reset();
-    }
-
-    std::string out;
-    std::unique_ptr<TmpfsMount> disk;
+    void SetUp() override { Mount("size=4m", true); }
 };
 
 TEST_F(ReadOnlyOutput, ACommandLineSplitIsAccessDeniedAndKeepsTheSource) {
